@@ -1,0 +1,149 @@
+#include "common/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "common/run_error.h"
+#include "common/text.h"
+
+namespace daytally {
+
+int errorCodeFor(int systemError) {
+    switch (systemError) {
+        case ENOENT:
+            return error::fileNotFound;
+        case ENOTDIR:
+        case ELOOP:
+            return error::pathNotFound;
+        case ENAMETOOLONG:
+        case EINVAL:
+            return error::badFileName;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ETXTBSY:
+        case EBUSY:
+        case EEXIST:
+            return error::accessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return error::diskFull;
+        case EROFS:
+            return error::writeProtected;
+        case EMFILE:
+        case ENFILE:
+            return error::tooManyFiles;
+        case ENXIO:
+        case ENODEV:
+            return error::deviceUnavailable;
+        case ETIMEDOUT:
+        case EAGAIN:
+            return error::deviceTimeOut;
+        case ENOMEM:
+            return error::outOfMemory;
+        default:
+            return error::deviceIo;
+    }
+}
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The first entry of `directory` whose upper-cased name equals that of `component`.
+std::optional<std::string> matchEntry(const std::string& directory, std::string_view component) {
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return std::nullopt;
+    const std::string wanted = upperCaseText(component);
+    std::optional<std::string> best;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != wanted.size() || upperCaseText(name) != wanted) continue;
+        if (!best || name < *best) best = std::string(name);
+    }
+    closedir(dir);
+    return best;
+}
+
+}  // namespace
+
+std::string resolvePath(std::string_view name) {
+    std::string path(name);
+    for (auto& c : path) {
+        if (c == '\\') c = '/';
+    }
+    if (path.empty() || exists(path)) return path;
+
+    std::string resolved;
+    std::size_t start = 0;
+    if (path.front() == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start <= path.size()) {
+        auto end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view component = std::string_view(path).substr(start, end - start);
+        const bool last = end == path.size();
+        if (!component.empty()) {
+            std::string candidate = resolved + std::string(component);
+            if (!exists(candidate) && component != "." && component != "..") {
+                if (auto match = matchEntry(resolved, component)) candidate = resolved + *match;
+            }
+            resolved = std::move(candidate);
+            if (!last) resolved += '/';
+        }
+        start = end + 1;
+    }
+    return resolved;
+}
+
+void failOnPath(int systemError, const std::string& path) {
+    if (systemError == ENOENT) {
+        // A missing file is 53; a missing directory on the way to it is 76.
+        const auto slash = path.find_last_of('/');
+        if (slash != std::string::npos && slash != 0) {
+            struct stat info {};
+            const std::string directory = path.substr(0, slash);
+            if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+                throw RunError{error::pathNotFound};
+            }
+        }
+    }
+    throw RunError{errorCodeFor(systemError)};
+}
+
+int openForReading(std::string_view name) {
+    if (name.empty()) throw RunError{error::badFileName};
+    const std::string path = resolvePath(name);
+    int fd;
+    do {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) failOnPath(errno, path);
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        throw RunError{error::accessDenied};
+    }
+    // Non-blocking only so that opening a FIFO never hangs; reads block as usual.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void deleteFile(std::string_view name) {
+    const std::string path = resolvePath(name);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) failOnPath(errno, path);
+}
+
+}  // namespace daytally

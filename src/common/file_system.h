@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace daytally {
+
+// The error code of a failed system call, by its errno.
+int errorCodeFor(int systemError);
+
+// A file name as the SysOp wrote it: "\" separates directories, and each component that does
+// not exist as written is matched case-insensitively (upper-cased forms equal, first in byte
+// order wins). A component with no match is kept as given, so the later open reports it.
+std::string resolvePath(std::string_view name);
+
+// Opens an existing file for reading; fails with the code of the failure (53 missing file,
+// 76 missing directory, 64 empty name, 75 a directory or refused access, ...).
+int openForReading(std::string_view name);
+
+// Throws the error code for a failed operation on `path` (ENOENT told apart into 53 and 76).
+[[noreturn]] void failOnPath(int systemError, const std::string& path);
+
+// Deletes a file; a file that is already gone is not a failure.
+void deleteFile(std::string_view name);
+
+}  // namespace daytally

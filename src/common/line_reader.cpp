@@ -1,0 +1,91 @@
+#include "common/line_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/file_system.h"
+#include "common/run_error.h"
+
+namespace daytally {
+
+namespace {
+constexpr std::size_t blockSize = 256 * 1024;
+constexpr char endOfFileMark = 26;
+}  // namespace
+
+LineReader::LineReader(std::string_view name)
+    : fd_(openForReading(name)), buffer_(blockSize + maxLineLength) {}
+
+LineReader::~LineReader() {
+    close();
+}
+
+void LineReader::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+// Reads more bytes behind the unread ones; false when the file has none left.
+bool LineReader::fill() {
+    if (eof_) return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw RunError{errorCodeFor(errno)};
+    if (got == 0) {
+        eof_ = true;
+        return false;
+    }
+    const char* mark = static_cast<const char*>(
+        std::memchr(buffer_.data() + end_, endOfFileMark, static_cast<std::size_t>(got)));
+    if (mark != nullptr) {
+        got = mark - (buffer_.data() + end_);
+        eof_ = true;
+    }
+    end_ += static_cast<std::size_t>(got);
+    return got > 0;
+}
+
+bool LineReader::moreLines() {
+    for (;;) {
+        if (skipLf_ && begin_ < end_) {
+            skipLf_ = false;
+            if (buffer_[begin_] == '\n') ++begin_;
+        }
+        if (begin_ < end_ && !skipLf_) return true;
+        if (!fill() && begin_ >= end_) return false;
+    }
+}
+
+std::string_view LineReader::readLine() {
+    if (!moreLines()) throw RunError{error::readPastEnd};
+    std::size_t searched = 0;  // bytes after begin_ known to hold no CR
+    for (;;) {
+        const std::size_t available = std::min(end_ - begin_, maxLineLength);
+        const char* from = buffer_.data() + begin_;
+        const void* cr = std::memchr(from + searched, '\r', available - searched);
+        if (cr != nullptr) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+            begin_ += length + 1;
+            skipLf_ = true;
+            return {from, length};
+        }
+        searched = available;
+        if (available == maxLineLength || !fill()) {
+            // A piece of an overlong line, or the last line without CR LF.
+            const std::string_view line(buffer_.data() + begin_, available);
+            begin_ += available;
+            return line;
+        }
+    }
+}
+
+}  // namespace daytally

@@ -1,0 +1,68 @@
+#include "common/line_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/file_system.h"
+#include "common/run_error.h"
+
+namespace daytally {
+
+namespace {
+constexpr std::size_t bufferSize = 64 * 1024;
+}
+
+int LineWriter::createFile(const std::string& path, int mode) {
+    if (path.empty()) throw RunError{error::badFileName};
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) failOnPath(errno, path);
+    return fd;
+}
+
+LineWriter::LineWriter(int fd) : fd_(fd) {
+    buffer_.reserve(bufferSize);
+}
+
+LineWriter::~LineWriter() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void LineWriter::write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > bufferSize) flush();
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+void LineWriter::writeLine(std::string_view line) {
+    write(line);
+    write("\r\n");
+}
+
+void LineWriter::flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) throw RunError{errorCodeFor(errno)};
+        if (wrote == 0) throw RunError{error::diskFull};
+        done += static_cast<std::size_t>(wrote);
+    }
+    buffer_.clear();
+}
+
+void LineWriter::close(bool sync) {
+    if (fd_ < 0) return;
+    flush();
+    if (sync && fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        throw RunError{errorCodeFor(errno)};
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) throw RunError{errorCodeFor(errno)};
+}
+
+}  // namespace daytally

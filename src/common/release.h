@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace daytally {
+
+// The maker's notice of this release, 8 characters: completion box and display file.
+inline constexpr std::string_view releaseNotice = "(C) 2026";
+
+}  // namespace daytally

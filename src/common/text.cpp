@@ -1,0 +1,94 @@
+#include "common/text.h"
+
+#include <array>
+#include <charconv>
+
+#include "common/run_error.h"
+
+namespace daytally {
+
+int findText(std::string_view text, std::string_view phrase) {
+    const auto at = text.find(phrase);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+bool phraseAt(std::string_view text, int column, std::string_view phrase) {
+    const auto from = static_cast<std::size_t>(column - 1);
+    return text.size() >= from + phrase.size() && text.compare(from, phrase.size(), phrase) == 0;
+}
+
+std::string_view cutText(std::string_view text, long start, long length) {
+    if (start < 1 || length < 0) throw RunError{error::illegalArgument};
+    const auto from = static_cast<std::size_t>(start - 1);
+    if (from >= text.size()) return {};
+    return text.substr(from, static_cast<std::size_t>(length));
+}
+
+std::string_view firstChars(std::string_view text, long length) {
+    if (length < 0) throw RunError{error::illegalArgument};
+    return text.substr(0, static_cast<std::size_t>(length));
+}
+
+std::string_view lastChars(std::string_view text, long length) {
+    if (length < 0) throw RunError{error::illegalArgument};
+    const auto n = static_cast<std::size_t>(length);
+    return n >= text.size() ? text : text.substr(text.size() - n);
+}
+
+namespace {
+constexpr std::array<unsigned char, 256> makeUpperTable() {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i);
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    table[129] = 154;
+    table[130] = 144;
+    table[132] = 142;
+    table[134] = 143;
+    table[135] = 128;
+    table[148] = 153;
+    table[164] = 165;
+    return table;
+}
+constexpr auto upperTable = makeUpperTable();
+}  // namespace
+
+unsigned char upperCaseByte(unsigned char byte) {
+    return upperTable[byte];
+}
+
+std::string upperCaseText(std::string_view text) {
+    std::string result(text);
+    for (auto& c : result)
+        c = static_cast<char>(upperTable[static_cast<unsigned char>(c)]);
+    return result;
+}
+
+std::string numberText(long long number) {
+    std::array<char, 24> digits{};
+    const unsigned long long magnitude =
+        number < 0 ? 0ULL - static_cast<unsigned long long>(number) : number;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
+    std::string result(1, number < 0 ? '-' : ' ');
+    result.append(digits.data(), end);
+    return result;
+}
+
+std::string centreText(std::string_view text, std::size_t width) {
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    const std::size_t gap = width - text.size();
+    const std::size_t left = (gap + 1) / 2;
+    std::string result(left, ' ');
+    result.append(text);
+    result.append(gap - left, ' ');
+    return result;
+}
+
+std::string padRight(std::string_view text, std::size_t length) {
+    std::string result(text);
+    if (result.size() < length) result.append(length - result.size(), ' ');
+    return result;
+}
+
+}  // namespace daytally

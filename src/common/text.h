@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts are bytes in code page 437; positions count from 1.
+namespace daytally {
+
+// Column where the first occurrence of phrase begins, or 0 when absent.
+int findText(std::string_view text, std::string_view phrase);
+
+// True when the characters from column `column` equal phrase exactly.
+bool phraseAt(std::string_view text, int column, std::string_view phrase);
+
+// At most `length` characters from column `start`; error 5 for start < 1 or length < 0.
+std::string_view cutText(std::string_view text, long start, long length);
+std::string_view firstChars(std::string_view text, long length);
+std::string_view lastChars(std::string_view text, long length);
+
+std::string upperCaseText(std::string_view text);
+unsigned char upperCaseByte(unsigned char byte);
+
+// One blank (or "-") followed by the decimal digits.
+std::string numberText(long long number);
+
+// Blanks put on both sides until the text is at least `width` long, then cut to `width`:
+// an even gap leaves one blank more on the left.
+std::string centreText(std::string_view text, std::size_t width);
+
+// Blanks appended until the text is `length` long; a longer text stays whole.
+std::string padRight(std::string_view text, std::size_t length);
+
+}  // namespace daytally

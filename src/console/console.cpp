@@ -1,0 +1,39 @@
+#include "console/console.h"
+
+#include "common/run_error.h"
+
+namespace daytally {
+
+std::string NoKeys::readKey() {
+    throw RunError{error::deviceUnavailable};
+}
+
+std::string ScriptedKeys::readKey() {
+    if (next >= keys.size()) throw RunError{error::deviceUnavailable};
+    return keys[next++];
+}
+
+void Console::waitForKey() {
+    presentNow();
+    keys_.waitForKey();
+}
+
+void Console::playTone(int frequency, double duration) {
+    tones.push_back({frequency, duration});
+    if (mirror_ != nullptr) mirror_->bell();
+}
+
+void Console::presentSlow() {
+    // The mirror reads the clock itself; asking it only every few changes keeps the scan fast.
+    if (++calls_ % 64 != 0) return;
+    mirror_->paint(screen, false);
+    presented_ = screen.version();
+}
+
+void Console::presentNow() {
+    if (mirror_ == nullptr) return;
+    mirror_->paint(screen, true);
+    presented_ = screen.version();
+}
+
+}  // namespace daytally

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/key_source.h"
+#include "console/screen.h"
+
+namespace daytally {
+
+// Where the screen model is shown: a terminal, or nothing.
+class Mirror {
+ public:
+    virtual ~Mirror() = default;
+    // Repaints from the model; without `now`, only when the last repaint is old enough.
+    virtual void paint(const Screen& screen, bool now) = 0;
+    virtual void bell() = 0;
+};
+
+struct Tone {
+    int frequency;
+    double duration;  // timer ticks, 18.2 a second
+    bool operator==(const Tone&) const = default;
+};
+
+// The screen model, the keys and the speaker of one run.
+class Console {
+ public:
+    explicit Console(KeySource& keys, Mirror* mirror = nullptr) : keys_(keys), mirror_(mirror) {}
+
+    Screen screen;
+    // Every tone played, in order; tests read it.
+    std::vector<Tone> tones;
+
+    std::string readKey() { return keys_.readKey(); }
+    // Shows the screen as it is, then waits for a key without using the CPU.
+    void waitForKey();
+    void playTone(int frequency, double duration);
+    // Lets the mirror catch up; cheap enough to call for every log line.
+    void present() {
+        if (mirror_ != nullptr && screen.version() != presented_) presentSlow();
+    }
+    // Shows the final screen.
+    void presentNow();
+
+ private:
+    void presentSlow();
+
+    KeySource& keys_;
+    Mirror* mirror_;
+    std::uint64_t presented_ = 0;
+    unsigned calls_ = 0;
+};
+
+}  // namespace daytally

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/clock.h"
+#include "console/console.h"
+
+namespace daytally {
+
+// The arguments joined by single blanks, as the command tail the program was given.
+std::string commandTail(int argc, const char* const* argv);
+// The command tail without its leading blanks, upper-cased.
+std::string commandArgument(std::string_view tail);
+
+// One whole run for the argument: the creation form for "/C", otherwise a normal run.
+// Failures leave as RunError for the trap.
+void runDaytally(const std::string& argument, Console& console, const Clock& clock);
+
+}  // namespace daytally

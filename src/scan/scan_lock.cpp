@@ -1,0 +1,8 @@
+#include "scan/scan_lock.h"
+
+namespace daytally {
+
+ScanLock::ScanLock() {}
+ScanLock::~ScanLock() {}
+
+}  // namespace daytally

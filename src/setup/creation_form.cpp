@@ -1,0 +1,7 @@
+#include "setup/creation_form.h"
+
+namespace daytally {
+
+void runCreationForm(Console&) {}
+
+}  // namespace daytally
