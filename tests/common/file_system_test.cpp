@@ -1,0 +1,73 @@
+#include "common/file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/run_error.h"
+#include "support/e2e.h"
+
+namespace daytally {
+namespace {
+
+using testing::TempDir;
+
+int failureCode(const std::string& name) {
+    try {
+        close(openForReading(name));
+    } catch (const RunError& e) {
+        return e.code;
+    }
+    return 0;
+}
+
+TEST(ResolvePath, FindsTheExactNameFirstThenAnyCase) {
+    TempDir dir;
+    dir.write("Logs/node1.log", "x");
+    dir.write("Logs/NODE1.LOG", "y");
+    dir.write("other/Only.Log", "z");
+    const std::string base = dir.path.string() + "/";
+    EXPECT_EQ(resolvePath(base + "Logs/node1.log"), base + "Logs/node1.log");
+    // No exact match: the first match in byte order wins ("NODE1.LOG" < "node1.log").
+    EXPECT_EQ(resolvePath(base + "LOGS/Node1.Log"), base + "Logs/NODE1.LOG");
+    EXPECT_EQ(resolvePath(base + "OTHER\\ONLY.LOG"), base + "other/Only.Log");
+    // A name with no match is kept as given, for creating it.
+    EXPECT_EQ(resolvePath(base + "OTHER\\NEW.CFG"), base + "other/NEW.CFG");
+    EXPECT_EQ(resolvePath(base + "MISSING\\NEW.CFG"), base + "MISSING/NEW.CFG");
+}
+
+TEST(OpenForReading, MapsFailuresToTheirCodes) {
+    TempDir dir;
+    dir.write("a/file.txt", "x");
+    const std::string base = dir.path.string() + "/";
+    EXPECT_EQ(failureCode(base + "A\\FILE.TXT"), 0);
+    EXPECT_EQ(failureCode(""), 64);
+    EXPECT_EQ(failureCode(base + "a/none.txt"), 53);
+    EXPECT_EQ(failureCode(base + "nodir/none.txt"), 76);
+    EXPECT_EQ(failureCode(base + "a/file.txt/x"), 76);
+    EXPECT_EQ(failureCode(base + "a"), 75);
+    EXPECT_EQ(failureCode("/dev/null"), 0);
+}
+
+TEST(ErrorCodeFor, CoversThePlatformFailures) {
+    struct Case {
+        int systemError, code;
+    } cases[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 75}, {EISDIR, 75}, {ENOSPC, 61},
+                 {EDQUOT, 61}, {EFBIG, 61},   {EROFS, 70},  {EMFILE, 67}, {ENFILE, 67},
+                 {EIO, 57},    {ENXIO, 68},   {ENODEV, 68}, {EPERM, 75}};
+    for (const auto& c : cases)
+        EXPECT_EQ(errorCodeFor(c.systemError), c.code) << c.systemError;
+}
+
+TEST(DeleteFile, IgnoresAFileThatIsGone) {
+    TempDir dir;
+    dir.write("ACTSCAN.DAT", "x");
+    deleteFile(dir.file("actscan.dat"));
+    EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
+    EXPECT_NO_THROW(deleteFile(dir.file("ACTSCAN.DAT")));
+}
+
+}  // namespace
+}  // namespace daytally

@@ -1,0 +1,24 @@
+#include "driver/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+namespace daytally {
+namespace {
+
+TEST(CommandArgument, DropsLeadingBlanksOnlyAndUpperCases) {
+    struct Case {
+        std::string tail, argument;
+    } cases[] = {{"/c", "/C"},  {"  node1.cfg", "NODE1.CFG"}, {"/C ", "/C "}, {"", ""}, {"   ", ""},
+                 {"a b", "A B"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(commandArgument(c.tail), c.argument) << c.tail;
+}
+
+TEST(CommandTail, JoinsTheArgumentsWithSingleBlanks) {
+    const char* argv[] = {"daytally", "/C ", "x"};
+    EXPECT_EQ(commandTail(3, argv), "/C  x");
+    EXPECT_EQ(commandTail(1, argv), "");
+}
+
+}  // namespace
+}  // namespace daytally
