@@ -1,0 +1,248 @@
+#include "setup/line_editor.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+
+namespace daytally {
+
+namespace {
+
+constexpr int indicatorRow = 25;
+constexpr int indicatorColumn = 76;
+
+// One call's field: where it stands, its colours and the text being edited.
+struct Field {
+    int row;
+    int fieldStart;
+    int width;
+    int foreground;
+    int background;
+    std::string text;
+    int position = 1;  // 1-based place in `text` of the character under the cursor
+
+    int length() const { return static_cast<int>(text.size()); }
+    int cursorColumn() const { return fieldStart + position - 1; }
+};
+
+void errorBeep(Console& console) {
+    console.playTone(540, 0.5);
+    console.playTone(380, 0.5);
+}
+
+void printAt(Screen& screen, int row, int column, std::string_view text) {
+    screen.moveCursor(row, column);
+    screen.printText(text);
+}
+
+void redrawField(Screen& screen, const Field& field) {
+    screen.setColours(field.foreground, field.background);
+    const auto gap = static_cast<std::size_t>(std::max(0, field.width - field.length()));
+    printAt(screen, field.row, field.fieldStart, field.text + std::string(gap, '_'));
+}
+
+// Prints "INS" or "OVR" and puts the cursor back where it stood.
+void printModeIndicator(Screen& screen, bool insertMode) {
+    const int row = screen.cursorRow();
+    const int column = screen.cursorColumn();
+    printAt(screen, indicatorRow, indicatorColumn, insertMode ? "INS" : "OVR");
+    screen.moveCursor(row, column);
+}
+
+// The cursor's shape tells the mode as well: tall for insert, low for overwrite.
+void refreshModeIndicator(Screen& screen, bool insertMode) {
+    screen.showCursor(true);
+    if (insertMode) {
+        screen.setCursorShape(1, 6);
+    } else {
+        screen.setCursorShape(4, 5);
+    }
+    printModeIndicator(screen, insertMode);
+}
+
+std::string nextKey(Console& console) {
+    std::string key = console.readKey();
+    while (key.empty()) {
+        console.waitForKey();
+        key = console.readKey();
+    }
+    return key;
+}
+
+void pressEnd(Field& field) {
+    field.position = field.length() < field.width ? field.length() + 1 : field.length();
+    field.position = std::max(field.position, 1);
+}
+
+void pressLeft(Console& console, Field& field) {
+    if (field.position > 1) {
+        --field.position;
+    } else {
+        errorBeep(console);
+    }
+}
+
+void pressRight(Console& console, Field& field) {
+    if (field.position >= field.width) {
+        errorBeep(console);
+        return;
+    }
+    if (field.position > field.length()) field.text += ' ';
+    ++field.position;
+}
+
+void pressDelete(Screen& screen, Field& field) {
+    if (field.position <= field.length()) {
+        field.text.erase(static_cast<std::size_t>(field.position - 1), 1);
+    }
+    redrawField(screen, field);
+}
+
+// Removes the last character, wherever the cursor stands: the field has always worked so.
+void pressBackspace(Console& console, Field& field) {
+    if (field.position <= 1) {
+        errorBeep(console);
+        return;
+    }
+    field.text.pop_back();
+    --field.position;
+    redrawField(console.screen, field);
+}
+
+void pressEscape(Screen& screen, Field& field) {
+    printAt(screen, field.row, field.fieldStart, std::string(field.text.size(), ' '));
+    field.text.clear();
+}
+
+void typeCharacter(Console& console, bool insertMode, Field& field, char character) {
+    const auto at = static_cast<std::size_t>(field.position - 1);
+    if (insertMode) {
+        if (field.length() >= field.width) {
+            errorBeep(console);
+            return;
+        }
+        field.text.insert(at, 1, character);
+        ++field.position;
+        redrawField(console.screen, field);
+        return;
+    }
+    if (field.position > field.width) {
+        errorBeep(console);
+        return;
+    }
+    if (at < field.text.size()) {
+        field.text[at] = character;
+    } else {
+        field.text += character;
+    }
+    printAt(console.screen, field.row, field.cursorColumn(), std::string(1, character));
+    ++field.position;
+}
+
+void pressExtendedKey(Console& console, EditorState& state, Field& field, int scanCode) {
+    switch (scanCode) {
+        case 71:  // Home
+            field.position = 1;
+            break;
+        case 75:  // Left
+            pressLeft(console, field);
+            break;
+        case 77:  // Right
+            pressRight(console, field);
+            break;
+        case 79:  // End
+            pressEnd(field);
+            break;
+        case 82:  // Insert
+            state.insertMode = !state.insertMode;
+            printModeIndicator(console.screen, state.insertMode);
+            break;
+        case 83:  // Delete
+            pressDelete(console.screen, field);
+            break;
+        case 117:  // Ctrl+End
+            field.text.clear();
+            field.position = 1;
+            redrawField(console.screen, field);
+            break;
+        default:
+            errorBeep(console);
+    }
+}
+
+// Carries out one key; true when it ends the editing.
+bool pressKey(Console& console, EditorState& state, Field& field, std::string_view key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        pressExtendedKey(console, state, field, static_cast<unsigned char>(key[1]));
+        return false;
+    }
+    const int code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : -1;
+    if (code == 13) return true;
+    if (code == 27) {
+        pressEscape(console.screen, field);
+        return true;
+    }
+    if (code == 8) {
+        pressBackspace(console, field);
+    } else if (code >= 32 && code <= 126) {
+        typeCharacter(console, state.insertMode, field, key[0]);
+    } else {
+        errorBeep(console);
+    }
+    return false;
+}
+
+void openField(Screen& screen, const Field& field) {
+    screen.setColours(field.foreground, field.background);
+    printAt(screen, field.row, field.fieldStart,
+            std::string(static_cast<std::size_t>(field.width), '_'));
+    // A text that starts with a blank or a control character waits for the first redraw.
+    if (!field.text.empty() && static_cast<unsigned char>(field.text.front()) > 32) {
+        printAt(screen, field.row, field.fieldStart, field.text);
+    }
+}
+
+void closeField(Screen& screen, const EditorState& state, Field& field, int restoreColours,
+                double upperCase) {
+    if (restoreColours > 0) screen.setColours(state.normalForeground, state.normalBackground);
+    if (upperCase > 0) field.text = upperCaseText(field.text);
+    printAt(screen, field.row, field.fieldStart,
+            padRight(field.text, static_cast<std::size_t>(field.width)));
+}
+
+}  // namespace
+
+void lineEditor(Console& console, EditorState& state, int row, int column, int width,
+                int foreground, int background, std::string_view prompt, std::string& text,
+                int restoreColours, double upperCase) {
+    Screen& screen = console.screen;
+    text = std::string(firstChars(text, width));
+    if (column == 0) column = screen.cursorColumn();
+    if (row == 0) row = screen.cursorRow();
+    const int savedRow = screen.cursorRow();
+    const int savedColumn = screen.cursorColumn();
+    const int fieldStart = column + static_cast<int>(prompt.size());
+    printAt(screen, row, column, prompt);
+    // The field ends at column 79 at the latest, so column 80 is never written.
+    width = std::max(0, std::min(width, Screen::columns - fieldStart));
+    // A longer initial text is cut to the visible field, so what is shown is what comes back.
+    Field field{row,        fieldStart, width,
+                foreground, background, std::string(firstChars(text, width))};
+    openField(screen, field);
+
+    bool done = false;
+    while (!done) {
+        screen.moveCursor(field.row, field.cursorColumn());
+        screen.showCursor(true);
+        refreshModeIndicator(screen, state.insertMode);
+        done = pressKey(console, state, field, nextKey(console));
+    }
+
+    closeField(screen, state, field, restoreColours, upperCase);
+    screen.moveCursor(savedRow, savedColumn);
+    screen.showCursor(false);
+    screen.setColours(state.normalForeground, state.normalBackground);
+    state.editResult = field.text;
+}
+
+}  // namespace daytally
