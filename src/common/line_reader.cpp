@@ -16,7 +16,7 @@ constexpr char endOfFileMark = 26;
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
-    : fd_(openForReading(name)), buffer_(blockSize + maxLineLength) {}
+    : fd_(openForReading(name)), buffer_(blockSize + maxLineLength + 1) {}
 
 LineReader::~LineReader() {
     close();
@@ -67,9 +67,12 @@ bool LineReader::moreLines() {
 
 std::string_view LineReader::readLine() {
     if (!moreLines()) throw RunError{error::readPastEnd};
+    // One byte past the longest line is searched too, so a line of exactly maxLineLength
+    // followed by its CR comes out whole rather than as a piece and an empty line.
+    constexpr std::size_t window = maxLineLength + 1;
     std::size_t searched = 0;  // bytes after begin_ known to hold no CR
     for (;;) {
-        const std::size_t available = std::min(end_ - begin_, maxLineLength);
+        const std::size_t available = std::min(end_ - begin_, window);
         const char* from = buffer_.data() + begin_;
         const void* cr = std::memchr(from + searched, '\r', available - searched);
         if (cr != nullptr) {
@@ -79,10 +82,11 @@ std::string_view LineReader::readLine() {
             return {from, length};
         }
         searched = available;
-        if (available == maxLineLength || !fill()) {
+        if (available == window || !fill()) {
             // A piece of an overlong line, or the last line without CR LF.
-            const std::string_view line(buffer_.data() + begin_, available);
-            begin_ += available;
+            const std::size_t length = std::min(available, maxLineLength);
+            const std::string_view line(buffer_.data() + begin_, length);
+            begin_ += length;
             return line;
         }
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/file_system.h"
 #include "common/run_error.h"
@@ -11,7 +12,7 @@
 namespace daytally {
 
 namespace {
-constexpr std::size_t bufferSize = 64 * 1024;
+constexpr std::size_t bufferSize = 256 * 1024;
 }
 
 int LineWriter::createFile(const std::string& path, int mode) {
@@ -24,17 +25,22 @@ int LineWriter::createFile(const std::string& path, int mode) {
     return fd;
 }
 
-LineWriter::LineWriter(int fd) : fd_(fd) {
-    buffer_.reserve(bufferSize);
-}
+LineWriter::LineWriter(int fd) : fd_(fd), buffer_(bufferSize) {}
 
 LineWriter::~LineWriter() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 void LineWriter::write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > bufferSize) flush();
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    if (bytes.empty()) return;
+    if (bytes.size() > bufferSize - used_) flush();
+    if (bytes.size() >= bufferSize) {
+        // Too big to be worth buffering: straight to the file.
+        writeOut(bytes.data(), bytes.size());
+        return;
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
 }
 
 void LineWriter::writeLine(std::string_view line) {
@@ -43,15 +49,20 @@ void LineWriter::writeLine(std::string_view line) {
 }
 
 void LineWriter::flush() {
+    const std::size_t used = used_;
+    used_ = 0;
+    writeOut(buffer_.data(), used);
+}
+
+void LineWriter::writeOut(const char* bytes, std::size_t size) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < size) {
+        const ssize_t wrote = ::write(fd_, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote < 0) throw RunError{errorCodeFor(errno)};
         if (wrote == 0) throw RunError{error::diskFull};
         done += static_cast<std::size_t>(wrote);
     }
-    buffer_.clear();
 }
 
 void LineWriter::close(bool sync) {

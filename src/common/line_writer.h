@@ -26,8 +26,11 @@ class LineWriter {
     int fd() const { return fd_; }
 
  private:
+    void writeOut(const char* bytes, std::size_t size);
+
     int fd_;
     std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace daytally
