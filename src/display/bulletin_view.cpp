@@ -1,0 +1,237 @@
+#include "display/bulletin_view.h"
+
+#include <optional>
+
+#include "console/cp437.h"
+
+namespace daytally {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Turns the bytes of a display file into steps, wrapping rows at the screen's width.
+class Player {
+ public:
+    std::vector<ViewStep> play(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size() && bytes[i] != '\x1a') {
+            const char byte = bytes[i];
+            if (byte == '\r' || byte == '\n') {
+                lineEnd();
+                i += byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+            } else if (const std::size_t length = byte == '@' ? code(bytes.substr(i)) : 0) {
+                i += length;
+            } else {
+                glyph(cp437Glyph(static_cast<unsigned char>(byte)));
+                ++i;
+            }
+        }
+        return std::move(steps_);
+    }
+
+ private:
+    // Carries out the display code at the start of `rest`; its length, or 0 when there is none.
+    std::size_t code(std::string_view rest) {
+        if (rest.starts_with("@CLS@")) {
+            push(ViewStep::Kind::Clear);
+            column_ = 0;
+            return 5;
+        }
+        if (rest.starts_with("@PAUSE@")) {
+            push(ViewStep::Kind::Pause);
+            return 7;
+        }
+        if (rest.size() >= 4 && rest[3] == '@' && hexDigit(rest[1]) >= 0 &&
+            hexDigit(rest[2]) >= 0) {
+            colours_ = {hexDigit(rest[2]), hexDigit(rest[1])};
+            return 4;
+        }
+        return 0;
+    }
+
+    void glyph(char32_t glyph) {
+        if (column_ == viewColumns) lineEnd();
+        steps_.push_back({ViewStep::Kind::Glyph, glyph, colours_});
+        ++column_;
+    }
+
+    void lineEnd() {
+        push(ViewStep::Kind::LineEnd);
+        column_ = 0;
+    }
+
+    void push(ViewStep::Kind kind) { steps_.push_back({kind, U' ', colours_}); }
+
+    std::vector<ViewStep> steps_;
+    ViewColours colours_;
+    int column_ = 0;
+};
+
+std::string sgr(const ViewColours& colours) {
+    const int foreground = (colours.foreground < 8 ? 30 : 90) + ansiColour(colours.foreground);
+    const int background = (colours.background < 8 ? 40 : 100) + ansiColour(colours.background);
+    return "\x1b[0;" + std::to_string(foreground) + ';' + std::to_string(background) + 'm';
+}
+
+// Writes SGR codes only where the colours change, and resets them before every line end so
+// that a scrolling terminal does not paint the new row in the last background.
+class AnsiWriter {
+ public:
+    std::vector<std::string> write(const std::vector<ViewStep>& steps) {
+        for (const ViewStep& step : steps) {
+            switch (step.kind) {
+                case ViewStep::Kind::Glyph:
+                    use(step.colours);
+                    appendUtf8(text_, step.glyph);
+                    break;
+                case ViewStep::Kind::LineEnd:
+                    reset();
+                    text_ += '\n';
+                    break;
+                case ViewStep::Kind::Clear:
+                    use(step.colours);
+                    text_ += "\x1b[2J\x1b[H";
+                    break;
+                case ViewStep::Kind::Pause:
+                    endPiece();
+                    break;
+            }
+        }
+        endPiece();
+        return std::move(pieces_);
+    }
+
+ private:
+    void use(const ViewColours& colours) {
+        if (active_ == colours) return;
+        text_ += sgr(colours);
+        active_ = colours;
+    }
+    void reset() {
+        if (!active_) return;
+        text_ += "\x1b[0m";
+        active_.reset();
+    }
+    void endPiece() {
+        reset();
+        pieces_.push_back(std::move(text_));
+        text_.clear();
+    }
+
+    std::vector<std::string> pieces_;
+    std::string text_;
+    std::optional<ViewColours> active_;
+};
+
+void appendEscaped(std::string& out, char32_t glyph) {
+    switch (glyph) {
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        default:
+            appendUtf8(out, glyph);
+    }
+}
+
+// The title is the SysOp's own text (a file name), so its bytes pass through unchanged.
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"') {
+            appendEscaped(out, static_cast<char32_t>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string colourClasses(const ViewColours& colours) {
+    std::string classes = "f";
+    classes += std::to_string(colours.foreground);
+    classes += " b";
+    classes += std::to_string(colours.background);
+    return classes;
+}
+
+std::string htmlStyle() {
+    std::string style =
+        "body { margin: 0; padding: 16px; }\n"
+        ".screen { width: 80ch; margin: 0 auto; padding: 0; font-size: 16px; line-height: 1.1;"
+        " font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", \"Courier New\", monospace; }\n";
+    for (int c = 0; c < 16; ++c) {
+        const std::string n = std::to_string(c);
+        style += ".f";
+        style += n + " { color: " + htmlColour(c) + "; } .b" + n;
+        style += std::string(" { background-color: ") + htmlColour(c) + "; }\n";
+    }
+    return style;
+}
+
+// The rows on the screen after the last clear, and the colours that clear left.
+struct HtmlScreen {
+    std::vector<std::vector<ViewStep>> rows{1};
+    ViewColours cleared;
+
+    explicit HtmlScreen(const std::vector<ViewStep>& steps) {
+        for (const ViewStep& step : steps) {
+            if (step.kind == ViewStep::Kind::Glyph) rows.back().push_back(step);
+            if (step.kind == ViewStep::Kind::LineEnd) rows.emplace_back();
+            if (step.kind == ViewStep::Kind::Clear) {
+                rows.assign(1, {});
+                cleared = step.colours;
+            }
+        }
+        if (rows.back().empty()) rows.pop_back();
+    }
+};
+
+void appendRow(std::string& out, const std::vector<ViewStep>& row) {
+    for (std::size_t i = 0; i < row.size();) {
+        out += "<span class=\"" + colourClasses(row[i].colours) + "\">";
+        const ViewColours colours = row[i].colours;
+        for (; i < row.size() && row[i].colours == colours; ++i)
+            appendEscaped(out, row[i].glyph);
+        out += "</span>";
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+std::vector<ViewStep> playDisplayFile(std::string_view bytes) {
+    return Player{}.play(bytes);
+}
+
+std::vector<std::string> renderAnsi(const std::vector<ViewStep>& steps) {
+    return AnsiWriter{}.write(steps);
+}
+
+std::string renderHtml(const std::vector<ViewStep>& steps, std::string_view title) {
+    const HtmlScreen screen(steps);
+    const std::string page = colourClasses(screen.cleared);
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    out += "<title>" + escaped(title) + "</title>\n<style>\n" + htmlStyle() + "</style>\n";
+    out += "</head>\n<body class=\"" + page + "\">\n<pre class=\"screen " + page + "\">";
+    for (const auto& row : screen.rows)
+        appendRow(out, row);
+    out += "</pre>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace daytally
