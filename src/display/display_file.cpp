@@ -1,7 +1,49 @@
 #include "display/display_file.h"
 
+#include "common/line_reader.h"
+#include "common/text.h"
+#include "display/caller_line.h"
+#include "display/display_lines.h"
+#include "display/display_target.h"
+#include "scan/today_filter.h"
+
 namespace daytally {
 
-void writeDisplayFile(const Settings&, DailyCounters&, Progress&, Console&, const Clock&) {}
+std::optional<SignOffKind> signOffKindOf(std::string_view line) {
+    if (phraseAt(line, 7, "Signed off NORMALLY")) return SignOffKind::Normal;
+    if (phraseAt(line, 7, "Off by DROPPING CARRIER")) return SignOffKind::CarrierDrop;
+    if (phraseAt(line, 7, "EXCEEDED their time")) return SignOffKind::ExceededTime;
+    return std::nullopt;
+}
+
+void composeDisplayFile(DisplayRun& run, const NextLine& nextLine) {
+    for (const auto& line : headLines(run.settings))
+        run.writeLine(line);
+    // Only the line before the current one is ever looked back at.
+    std::string previous, current;
+    while (const auto line = nextLine()) {
+        current.assign(*line);
+        if (const auto kind = signOffKindOf(current))
+            writeCallerLine(run, previous, current, *kind);
+        std::swap(previous, current);
+    }
+    for (const auto& line : tailLines(run.counters, run.fields.logonDate))
+        run.writeLine(line);
+}
+
+void writeDisplayFile(const Settings& settings, DailyCounters& counters, Progress& progress,
+                      Console& console, const Clock& clock) {
+    LineReader scan(scanFileName);
+    DisplayTarget target(settings.displayFilePath);
+    DisplayRun run{settings, counters,
+                   progress, console,
+                   clock,    [&target](std::string_view line) { target.writeLine(line); }};
+    composeDisplayFile(run, [&scan]() -> std::optional<std::string_view> {
+        if (!scan.moreLines()) return std::nullopt;
+        return scan.readLine();
+    });
+    scan.close();
+    target.commit();
+}
 
 }  // namespace daytally

@@ -1,0 +1,88 @@
+#include "display/display_lines.h"
+
+#include "common/release.h"
+#include "common/text.h"
+#include "display/statistics_values.h"
+
+namespace daytally {
+
+namespace {
+
+constexpr std::size_t lineWidth = 79;
+constexpr char horizontal = '\xC4';
+constexpr char vertical = '\xB3';
+constexpr char lightShade = '\xB0';
+constexpr char doubleHorizontal = '\xCD';
+
+std::string centred(std::string text) {
+    centreLine(text);
+    return text;
+}
+
+std::string shades() {
+    return std::string(15, lightShade);
+}
+
+std::string statisticsLine(const std::array<std::string, statisticsColumns.size()>& values,
+                           std::size_t line) {
+    std::string text;
+    for (std::size_t column = 0; column < statisticsColumnsPerLine; ++column) {
+        const std::size_t i = line * statisticsColumnsPerLine + column;
+        text.append(statisticsColumns[i].label);
+        text.append(values[i]);
+    }
+    return text;
+}
+
+}  // namespace
+
+void centreLine(std::string& text) {
+    text = centreText(text, lineWidth);
+}
+
+std::string separatorBar() {
+    return std::string(lineWidth, doubleHorizontal);
+}
+
+std::array<std::string, headLineCount> headLines(const Settings& settings) {
+    const std::string rule(lineWidth - 2, horizontal);
+    return {
+        "@CLS@@1F@\xDA" + rule + "\xBF",
+        vertical + shades() + " " + settings.bbsName + " " + shades() + vertical,
+        "\xC0" + rule + "\xD9",
+        "@0F@" + centred("Your SysOp: " + settings.sysopName),
+        "@0E@" + centred("C = Carrier Drop   N = New User   X = Exceeded Time"),
+        "@04@" + separatorBar(),
+        "@0E@Date     @0A@On    @0B@Caller              @09@From                  @0D@Off    "
+        "@0F@Baud @0C@Info@04@ @0E@Mins@00@",
+        "@04@" + separatorBar() + "@0F@",
+    };
+}
+
+std::string statisticsHeading(std::string_view logonDate) {
+    const std::string bars(6, doubleHorizontal);
+    return centred("\x11" + bars + " Statistics For " + std::string(logonDate) + " " + bars +
+                   "\x10");
+}
+
+std::array<std::string, tailLineCount> tailLines(const DailyCounters& counters,
+                                                 std::string_view logonDate) {
+    const std::string maker = centred("The Daytally Stats Log   " + std::string(releaseNotice) +
+                                      "   -== Omber Software ==-");
+    const std::string companion =
+        centred("A Tidewater Utility - Companion product for Lanterna/News!");
+    const auto values = formatStatistics(counters);
+    std::array<std::string, tailLineCount> lines;
+    lines[0] = "@09@" + separatorBar();
+    lines[1] = "@0C@" + statisticsHeading(logonDate);
+    for (std::size_t line = 0; line < statisticsLineCount; ++line) {
+        lines[2 + line] = statisticsLine(values, line);
+    }
+    lines[10] = "@0C@" + maker + "@00@";
+    lines[11] = "@0E@" + companion + "@00@";
+    lines[12] = "@09@" + separatorBar() + "@00@";
+    lines[13] = "@PAUSE@";
+    return lines;
+}
+
+}  // namespace daytally

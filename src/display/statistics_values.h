@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "scan/daily_counters.h"
+
+namespace daytally {
+
+// One column of the statistics block: its label, with colour codes, and the count after it.
+struct StatisticsColumn {
+    std::string_view label;
+    long long DailyCounters::*counter;
+};
+
+inline constexpr std::size_t statisticsLineCount = 8;
+inline constexpr std::size_t statisticsColumnsPerLine = 3;
+
+// The 24 columns, line by line and three to a line.
+extern const std::array<StatisticsColumn, statisticsLineCount * statisticsColumnsPerLine>
+    statisticsColumns;
+
+// Exactly three characters: blanks appended to a shorter text, a longer one cut.
+void padValue(std::string& text);
+
+// The value texts of the 24 counters, in the order of statisticsColumns.
+std::array<std::string, statisticsColumns.size()> formatStatistics(const DailyCounters& counters);
+
+}  // namespace daytally

@@ -1,0 +1,412 @@
+#include "display/caller_line.h"
+
+#include <gtest/gtest.h>
+
+#include "common/run_error.h"
+#include "display_fixture.h"
+
+namespace daytally {
+namespace {
+
+using testing::callerColumns;
+using testing::carrierSignOff;
+using testing::DisplayFixture;
+using testing::exceededSignOff;
+using testing::localLogonLine;
+using testing::logonLine;
+using testing::normalSignOff;
+using testing::visibleText;
+
+constexpr std::string_view workedLogon =
+    "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps 12/21/92";
+
+std::string signOffFor(SignOffKind kind) {
+    switch (kind) {
+        case SignOffKind::CarrierDrop:
+            return std::string(carrierSignOff);
+        case SignOffKind::ExceededTime:
+            return std::string(exceededSignOff);
+        case SignOffKind::Normal:
+            break;
+    }
+    return std::string(normalSignOff);
+}
+
+TEST(CallerLine, WorkedExampleNormalAndCarrierDrop) {
+    DisplayFixture f;
+    writeCallerLine(f.run, workedLogon, "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left",
+                    SignOffKind::Normal);
+    writeCallerLine(f.run, workedLogon,
+                    "14:35 Off by DROPPING CARRIER - Time Logged: 33 with 27 left",
+                    SignOffKind::CarrierDrop);
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0],
+              "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       "
+              "@0D@14:35@0F@  2400 @0E@   @0C@ @0E@  33@00@");
+    EXPECT_EQ(f.lines[1],
+              "@4F@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 "
+              "@0E@  @4F@C@0F@  @0E@ 33@00@");
+    EXPECT_EQ(f.counters.callCount, 2);
+    EXPECT_EQ(f.counters.droppedCarriers, 1);
+    EXPECT_EQ(f.counters.newUsers, 0);
+    EXPECT_EQ(f.counters.timeExceeded, 0);
+}
+
+TEST(CallerLine, WorkedExampleExceededTime) {
+    DisplayFixture f;
+    writeCallerLine(f.run, workedLogon, exceededSignOff, SignOffKind::ExceededTime);
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.lines[0],
+              "@0C@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 "
+              "@0E@   @0C@@0C@X@0F@ @0E@ 33@00@");
+    EXPECT_EQ(f.lines[0].substr(0, 4), "@0C@");
+    EXPECT_EQ(callerColumns(f.lines[0]).exceeded, 'X');
+    EXPECT_EQ(f.counters.callCount, 1);
+    EXPECT_EQ(f.counters.timeExceeded, 1);
+}
+
+// Every kind in every form, with the counts it adds.
+TEST(CallerLine, FormsOfEachKind) {
+    struct Case {
+        SignOffKind kind;
+        std::string logon;
+        std::string line;
+        DailyCounters counts;
+    };
+    const std::string remote = logonLine("JOHN Q PUBLIC");
+    const std::string newUser = logonLine("JOHN Q PUBLIC", "NEWUSER");
+    const std::string local = localLogonLine("JOHN Q PUBLIC");
+    auto counts = [](long long calls, long long users, long long drops, long long exceeded) {
+        DailyCounters c;
+        c.callCount = calls;
+        c.newUsers = users;
+        c.droppedCarriers = drops;
+        c.timeExceeded = exceeded;
+        return c;
+    };
+    const Case cases[] = {
+        {SignOffKind::Normal, remote,
+         "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       @0D@14:35@0F@  "
+         "2400 @0E@   @0C@ @0E@  33@00@",
+         counts(1, 0, 0, 0)},
+        {SignOffKind::Normal, newUser,
+         "@1E@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 @0E@ "
+         "@1E@N@0F@ @0C@  @0E@ 33@00@",
+         counts(1, 1, 0, 0)},
+        {SignOffKind::Normal, local,
+         "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       @0D@14:35@0F@ "
+         "38400    @0C@  @0E@ 33@00@",
+         counts(1, 0, 0, 0)},
+        {SignOffKind::CarrierDrop, remote,
+         "@4F@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 @0E@  "
+         "@4F@C@0F@  @0E@ 33@00@",
+         counts(1, 0, 1, 0)},
+        {SignOffKind::CarrierDrop, newUser,
+         "@4F@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 @0E@ "
+         "@1E@N@0F@@4F@C@0F@  @0E@ 33@00@",
+         counts(1, 1, 1, 0)},
+        {SignOffKind::CarrierDrop, local,
+         "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       @0D@14:35@0F@ "
+         "38400   @4F@C@0F@@0C@ @0E@  33@00@",
+         counts(1, 0, 0, 0)},
+        {SignOffKind::ExceededTime, remote,
+         "@0C@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 @0E@   "
+         "@0C@@0C@X@0F@ @0E@ 33@00@",
+         counts(1, 0, 0, 1)},
+        {SignOffKind::ExceededTime, newUser,
+         "@1E@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 @0E@ "
+         "@1E@N@0F@ @0C@@0C@X@0F@@0E@  33@00@",
+         counts(1, 1, 0, 1)},
+        {SignOffKind::ExceededTime, local,
+         "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       @0D@14:35@0F@ "
+         "38400    @0C@@0C@X@0F@@0E@  33@00@",
+         counts(1, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        DisplayFixture f;
+        writeCallerLine(f.run, c.logon, signOffFor(c.kind), c.kind);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(f.lines[0], c.line);
+        EXPECT_EQ(f.counters, c.counts);
+        EXPECT_EQ(visibleText(f.lines[0]).size(), 77u);
+    }
+}
+
+TEST(CallerLine, VisibleColumnsOfEachKind) {
+    struct Case {
+        SignOffKind kind;
+        char carrier, exceeded;
+    };
+    const Case cases[] = {{SignOffKind::Normal, ' ', ' '},
+                          {SignOffKind::CarrierDrop, 'C', ' '},
+                          {SignOffKind::ExceededTime, ' ', 'X'}};
+    for (const auto& c : cases) {
+        for (const bool isNew : {false, true}) {
+            DisplayFixture f;
+            writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", isNew ? "NEWUSER" : "REGULAR"),
+                            signOffFor(c.kind), c.kind);
+            ASSERT_EQ(f.lines.size(), 1u);
+            const auto columns = callerColumns(f.lines[0]);
+            EXPECT_EQ(columns.date, "12/21/92");
+            EXPECT_EQ(columns.logonTime, "14:02");
+            EXPECT_EQ(columns.name, "JOHN Q PUBLIC      ");
+            EXPECT_EQ(columns.place, "SPRINGFIELD, IL      ");
+            EXPECT_EQ(columns.logoffTime, "14:35");
+            EXPECT_EQ(columns.speed, " 2400 ");
+            EXPECT_EQ(columns.newUser, isNew ? 'N' : ' ');
+            EXPECT_EQ(columns.carrier, c.carrier);
+            EXPECT_EQ(columns.exceeded, c.exceeded);
+            EXPECT_EQ(columns.minutes, " 33");
+            EXPECT_TRUE(columns.blanksBetween);
+        }
+    }
+}
+
+TEST(CallerLine, NameWidths) {
+    struct Case {
+        std::string name;
+        std::size_t width;
+        std::string shown;
+    };
+    const std::string name25 = "ALEXANDRA MARGARET SMYTHE";
+    const std::string name35 = "ALEXANDRA MARGARET SMYTHE-WORTHINGS";
+    const Case cases[] = {
+        {"JOHN Q PUBLIC JUNIOR", 20, "JOHN Q PUBLIC JUNIOR"},
+        {"JOHN Q PUBLIC JUNIO", 19, "JOHN Q PUBLIC JUNIO"},
+        {name25, 25, name25},
+        {name35, 30, name35.substr(0, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayFixture f;
+        writeCallerLine(f.run, logonLine(c.name), normalSignOff, SignOffKind::Normal);
+        ASSERT_EQ(f.lines.size(), 1u);
+        const auto columns = callerColumns(f.lines[0], c.width);
+        EXPECT_EQ(columns.name, c.shown);
+        EXPECT_EQ(columns.place, "SPRINGFIELD, IL      ");
+        EXPECT_EQ(columns.minutes, " 33");
+        EXPECT_TRUE(columns.blanksBetween);
+    }
+}
+
+TEST(CallerLine, PlaceTexts) {
+    struct Case {
+        std::string place;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", "<A Distant Planet>   "},   // the blank before "at" stands alone
+        {"X", "X                    "},  // X and the blank before "at"
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST "},
+        {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRSTU"},  // 22 with the blank: cut to 21
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        DisplayFixture f;
+        writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", "REGULAR", c.place), normalSignOff,
+                        SignOffKind::Normal);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(callerColumns(f.lines[0]).place, c.shown);
+    }
+}
+
+TEST(CallerLine, PlaceOfNoCharactersOrOneBlank) {
+    // "at" right after the three unread characters: no place; one blank before it: one blank.
+    const std::string lines[] = {"14:02 JOHN Q PUBLIC [REGULAR] - at 2400 bps 12/21/92",
+                                 "14:02 JOHN Q PUBLIC [REGULAR] -  at 2400 bps 12/21/92"};
+    for (const auto& logon : lines) {
+        DisplayFixture f;
+        writeCallerLine(f.run, logon, normalSignOff, SignOffKind::Normal);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(callerColumns(f.lines[0]).place, "<A Distant Planet>   ");
+    }
+}
+
+TEST(CallerLine, LocallyWinsOverAnEarlierAt) {
+    DisplayFixture f;
+    writeCallerLine(f.run, "14:02 Pat Mathers [SYSOP] - SEAT 1 HOME on locally 12/21/92",
+                    normalSignOff, SignOffKind::Normal);
+    ASSERT_EQ(f.lines.size(), 1u);
+    const auto columns = callerColumns(f.lines[0]);
+    EXPECT_EQ(columns.name, "Pat Mathers        ");
+    EXPECT_EQ(columns.place, "SEAT 1 HOME          ");
+    EXPECT_EQ(columns.speed, "38400 ");
+}
+
+TEST(CallerLine, NewUserSpellings) {
+    struct Case {
+        SignOffKind kind;
+        std::string marker;
+        bool isNew;
+    };
+    const Case cases[] = {
+        {SignOffKind::Normal, "NEWUSER", true},       {SignOffKind::Normal, "NewUser", true},
+        {SignOffKind::Normal, "newuser", true},       {SignOffKind::Normal, "NEWBIE", false},
+        {SignOffKind::ExceededTime, "NEWUSER", true}, {SignOffKind::ExceededTime, "NewUs", true},
+        {SignOffKind::ExceededTime, "newus", true},   {SignOffKind::CarrierDrop, "NEWUS", true},
+        {SignOffKind::CarrierDrop, "NewUs", false},   {SignOffKind::CarrierDrop, "newus", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        DisplayFixture f;
+        writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", c.marker), signOffFor(c.kind), c.kind);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(callerColumns(f.lines[0]).newUser, c.isNew ? 'N' : ' ');
+        EXPECT_EQ(f.counters.newUsers, c.isNew ? 1 : 0);
+        EXPECT_EQ(f.counters.callCount, 1);
+    }
+}
+
+TEST(CallerLine, WhichCallsAreListed) {
+    struct Case {
+        const char* what;
+        std::string logon;
+        std::string showLocals;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"remote today", logonLine("JOHN Q PUBLIC"), "N", true},
+        {"remote, today's day in another month and year",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "03/21/88"), "N", true},
+        {"remote, another day",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"), "Y", false},
+        {"local, locals shown", localLogonLine("SAM SYSOP"), "Y", true},
+        {"local on another day", localLogonLine("SAM SYSOP", "SYSOP", "11/02/92"), "Y", true},
+        {"local, locals not shown", localLogonLine("SAM SYSOP"), "N", false},
+        {"local, lower-case y", localLogonLine("SAM SYSOP"), "y", false},
+        {"38400 bps, locals shown",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "11/02/92", "38400"), "Y", true},
+        {"38400 bps, locals not shown",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/92", "38400"), "N", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayFixture f;
+        f.settings.showLocals = c.showLocals;
+        writeCallerLine(f.run, c.logon, carrierSignOff, SignOffKind::CarrierDrop);
+        EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(f.counters.callCount, c.listed ? 1 : 0);
+        EXPECT_EQ(f.progress.progressCount, 2);
+    }
+}
+
+TEST(CallerLine, LocalLinesAddOnlyToTheCallCount) {
+    DisplayFixture f;
+    const std::string fast =
+        logonLine("JOHN Q PUBLIC", "NEWUSER", "SPRINGFIELD, IL", "12/21/92", "38400");
+    writeCallerLine(f.run, fast, carrierSignOff, SignOffKind::CarrierDrop);
+    writeCallerLine(f.run, localLogonLine("SAM SYSOP", "NEWUSER"), exceededSignOff,
+                    SignOffKind::ExceededTime);
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(callerColumns(f.lines[0]).speed, "38400 ");
+    EXPECT_EQ(callerColumns(f.lines[0]).newUser, 'N');
+    EXPECT_EQ(callerColumns(f.lines[0]).carrier, 'C');
+    EXPECT_EQ(callerColumns(f.lines[1]).exceeded, 'X');
+    DailyCounters expected;
+    expected.callCount = 2;
+    EXPECT_EQ(f.counters, expected);
+}
+
+TEST(CallerLine, SignOffWithoutTimeLoggedHasBlankMinutes) {
+    DisplayFixture f;
+    writeCallerLine(f.run, workedLogon, "14:35 Signed off NORMALLY", SignOffKind::Normal);
+    ASSERT_EQ(f.lines.size(), 1u);
+    const std::string text = visibleText(f.lines[0]);
+    EXPECT_EQ(text.substr(text.size() - 2), "  ");
+    EXPECT_EQ(callerColumns(f.lines[0]).minutes, " ");
+}
+
+// Pairs that cannot be cut are skipped: no line, no count, no field, only the progress step.
+TEST(CallerLine, MalformedPairsAreSkipped) {
+    struct Case {
+        const char* what;
+        std::string logon;
+        std::string signOff;
+    };
+    const Case cases[] = {
+        {"empty logon line", "", std::string(normalSignOff)},
+        {"no [", "14:02 JOHN Q PUBLIC - SPRINGFIELD, IL at 2400 bps 12/21/92",
+         std::string(normalSignOff)},
+        {"[ in column 1", "[REGULAR] - SPRINGFIELD, IL at 2400 bps 12/21/92",
+         std::string(normalSignOff)},
+        {"another sign-off line", std::string(normalSignOff), std::string(normalSignOff)},
+        {"Time Logged: without with", std::string(workedLogon),
+         "14:35 Signed off NORMALLY - Time Logged: 33"},
+        {"with too close after Logged:", std::string(workedLogon),
+         "14:35 Signed off NORMALLY - Time Logged:with"},
+        {"bps before column 7", "1 bps JOHN [REGULAR] - SPRINGFIELD, IL at 12/21/92",
+         std::string(normalSignOff)},
+        {"at before the place", "14:02 Pat Mathers [REGULAR] - SPRINGFIELD, IL 2400 bps 12/21/92",
+         std::string(normalSignOff)},
+        {"locally too close after ]", "14:02 SAM SYSOP [SYSOP]locally 12/21/92",
+         std::string(normalSignOff)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayFixture f;
+        writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
+        const CallerFields before = f.run.fields;
+        const DailyCounters counted = f.counters;
+        writeCallerLine(f.run, c.logon, c.signOff, SignOffKind::Normal);
+        EXPECT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(f.counters, counted);
+        EXPECT_EQ(f.run.fields, before);
+        EXPECT_EQ(f.progress.progressCount, 3);
+    }
+}
+
+TEST(CallerLine, PlaceWithoutStartOrEndIsADistantPlanet) {
+    const std::string lines[] = {
+        "14:02 JOHN Q PUBLIC [REGULAR - SPRINGFIELD, IL at 2400 bps 12/12/92",
+        "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL 2400 bps 12/12/92",
+    };
+    for (const auto& logon : lines) {
+        SCOPED_TRACE(logon);
+        DisplayFixture f;
+        f.clock.date = "12-12-1992";
+        writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
+        writeCallerLine(f.run, logon, normalSignOff, SignOffKind::Normal);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(callerColumns(f.lines[0]).place, "<A Distant Planet>   ");
+    }
+}
+
+TEST(CallerLine, LogonDateFollowsEveryWellFormedCall) {
+    DisplayFixture f;
+    writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"),
+                    normalSignOff, SignOffKind::Normal);
+    EXPECT_TRUE(f.lines.empty());
+    EXPECT_EQ(f.run.fields.logonDate, "12/20/92");
+    writeCallerLine(f.run, "", normalSignOff, SignOffKind::Normal);
+    EXPECT_EQ(f.run.fields.logonDate, "12/20/92");
+}
+
+TEST(CallerLine, ProgressAdvancesOnRowTwoForEverySignOff) {
+    DisplayFixture f;
+    f.settings.showLocals = "N";
+    writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
+    writeCallerLine(f.run, localLogonLine("SAM SYSOP"), normalSignOff, SignOffKind::Normal);
+    writeCallerLine(f.run, "", normalSignOff, SignOffKind::Normal);
+    EXPECT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.progress.progressCount, 4);
+    EXPECT_EQ(f.progress.spinnerPhase, 4);
+    EXPECT_EQ(f.console.screen.rowBytes(2).substr(39, 15), "Writing Line: 3");
+}
+
+TEST(CallerLine, ClearedFields) {
+    CallerFields fields;
+    fields.callerName = "JOHN";
+    fields.newUserFlag = "@1E@N@0F@";
+    fields.minutesText = " 33";
+    clearCallerFields(fields);
+    EXPECT_EQ(fields.callerName, "");
+    EXPECT_EQ(fields.logonDate, "");
+    EXPECT_EQ(fields.newUserFlag, " ");
+    EXPECT_EQ(fields.carrierFlag, " ");
+    EXPECT_EQ(fields.exceededFlag, " ");
+    EXPECT_EQ(fields.minutesText, " ");
+}
+
+}  // namespace
+}  // namespace daytally

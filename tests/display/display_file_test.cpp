@@ -1,0 +1,278 @@
+#include "display/display_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/run_error.h"
+#include "display/display_lines.h"
+#include "display/display_target.h"
+#include "display_fixture.h"
+#include "support/e2e.h"
+
+namespace daytally {
+namespace {
+
+using testing::crlf;
+using testing::DisplayFixture;
+using testing::logonLine;
+using testing::normalSignOff;
+using testing::TempDir;
+
+const std::string startLine = "---------- Monday 12/21/92";
+const std::string workedLogon = logonLine("JOHN Q PUBLIC");
+const std::string workedLine =
+    "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       @0D@14:35@0F@  2400 "
+    "@0E@   @0C@ @0E@  33@00@";
+
+// Composes from the given scan lines.
+void compose(DisplayFixture& f, const std::vector<std::string>& scan) {
+    std::size_t next = 0;
+    composeDisplayFile(f.run, [&]() -> std::optional<std::string_view> {
+        if (next == scan.size()) return std::nullopt;
+        return scan[next++];
+    });
+}
+
+std::vector<std::string> expectedLines(const Settings& settings,
+                                       const std::vector<std::string>& callers,
+                                       const DailyCounters& counters, std::string_view date) {
+    std::vector<std::string> lines;
+    for (const auto& line : headLines(settings))
+        lines.push_back(line);
+    lines.insert(lines.end(), callers.begin(), callers.end());
+    for (const auto& line : tailLines(counters, date))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(SignOffKindOf, PhraseAtColumnSeven) {
+    EXPECT_EQ(signOffKindOf("14:35 Signed off NORMALLY"), SignOffKind::Normal);
+    EXPECT_EQ(signOffKindOf("14:35 Off by DROPPING CARRIER!"), SignOffKind::CarrierDrop);
+    EXPECT_EQ(signOffKindOf("14:35 EXCEEDED their time"), SignOffKind::ExceededTime);
+    EXPECT_EQ(signOffKindOf("14:35  Signed off NORMALLY"), std::nullopt);
+    EXPECT_EQ(signOffKindOf("14:35 signed off normally"), std::nullopt);
+    EXPECT_EQ(signOffKindOf("14:35 Signed off NORMALL"), std::nullopt);
+    EXPECT_EQ(signOffKindOf(""), std::nullopt);
+}
+
+TEST(ComposeDisplayFile, OnlyTheStartLine) {
+    DisplayFixture f;
+    compose(f, {startLine});
+    EXPECT_EQ(f.lines, expectedLines(f.settings, {}, f.counters, ""));
+    EXPECT_EQ(f.lines.size(), 22u);
+    EXPECT_EQ(f.progress.progressCount, 1);
+}
+
+TEST(ComposeDisplayFile, CallerLinesInSignOffOrder) {
+    DisplayFixture f;
+    f.counters.calls2400 = 2;  // as counted by the scan
+    compose(f, {startLine, workedLogon, std::string(normalSignOff),
+                "14:40 JANE DOE [NEWUSER] - NORFOLK, VA at 9600 bps 12/21/92",
+                "14:50 Off by DROPPING CARRIER", "14:51 Signed off NORMALLY at column 7"});
+    ASSERT_EQ(f.lines.size(), 8u + 2u + 14u);
+    EXPECT_EQ(f.lines[8], workedLine);
+    EXPECT_EQ(testing::callerColumns(f.lines[9]).name, "JANE DOE           ");
+    EXPECT_EQ(f.counters.callCount, 2);
+    EXPECT_EQ(f.counters.newUsers, 1);
+    EXPECT_EQ(f.counters.droppedCarriers, 1);
+    // The third sign-off follows another sign-off line: skipped, but the progress moves on.
+    EXPECT_EQ(f.progress.progressCount, 4);
+    EXPECT_EQ(f.lines[8 + 2 + 1], "@0C@" + statisticsHeading("12/21/92"));
+    EXPECT_EQ(f.lines[8 + 2 + 2].substr(0, 25), "@0F@Number of Calls.:@0B@");
+    EXPECT_EQ(f.lines[8 + 2 + 2].substr(25, 3), " 2 ");
+    EXPECT_EQ(f.lines[8 + 2 + 8].substr(57, 3), " 2 ");  // 2400 Baud Calls
+}
+
+// A call that began before midnight signs off right after the start line.
+TEST(ComposeDisplayFile, CallSpanningMidnightIsLeftOut) {
+    DisplayFixture f;
+    compose(f, {startLine, "00:12 Signed off NORMALLY - Time Logged: 75 with 0 left", workedLogon,
+                std::string(normalSignOff)});
+    EXPECT_EQ(f.lines, expectedLines(f.settings, {workedLine}, f.counters, "12/21/92"));
+    EXPECT_EQ(f.counters.callCount, 1);
+    EXPECT_EQ(f.progress.progressCount, 3);
+}
+
+TEST(ComposeDisplayFile, StatisticsDateFromTheLastCallHandled) {
+    DisplayFixture f;
+    compose(f, {startLine, workedLogon, std::string(normalSignOff),
+                logonLine("JANE DOE", "REGULAR", "NORFOLK, VA", "12/20/92"),
+                std::string(normalSignOff), "", std::string(normalSignOff)});
+    ASSERT_EQ(f.lines.size(), 8u + 1u + 14u);
+    EXPECT_EQ(f.lines[9 + 1], "@0C@" + statisticsHeading("12/20/92"));
+}
+
+TEST(ComposeDisplayFile, NoLimitOnTheNumberOfLines) {
+    DisplayFixture f;
+    std::vector<std::string> scan{startLine};
+    for (int i = 0; i < 2000; ++i) {
+        scan.push_back(workedLogon);
+        scan.push_back(std::string(normalSignOff));
+    }
+    compose(f, scan);
+    EXPECT_EQ(f.lines.size(), 8u + 2000u + 14u);
+    EXPECT_EQ(f.lines[8 + 1999], workedLine);
+    EXPECT_EQ(f.counters.callCount, 2000);
+    EXPECT_EQ(f.lines[8 + 2000 + 2].substr(25, 3), " 20");
+}
+
+// Runs the writing phase in a directory of its own.
+class WriteDisplayFile : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path);
+        dir.write("ACTSCAN.DAT", crlf({startLine, workedLogon, std::string(normalSignOff)}));
+    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
+
+    void run() { writeDisplayFile(f.settings, f.counters, f.progress, f.console, f.clock); }
+    std::string expected() {
+        DailyCounters counted;
+        counted.callCount = 1;
+        return crlf(expectedLines(f.settings, {workedLine}, counted, "12/21/92"));
+    }
+    int failure() {
+        try {
+            run();
+        } catch (const RunError& e) {
+            return e.code;
+        }
+        return 0;
+    }
+    mode_t modeOf(const std::string& name) {
+        struct stat info {};
+        stat(dir.file(name).c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    TempDir dir;
+    DisplayFixture f;
+    std::filesystem::path previous_;
+};
+
+TEST_F(WriteDisplayFile, WritesTheBulletinAndNothingElse) {
+    const mode_t mask = umask(022);
+    run();
+    umask(mask);
+    EXPECT_EQ(dir.read("BULL.ANS"), expected());
+    EXPECT_EQ(modeOf("BULL.ANS"), 0644u);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS"}));
+}
+
+TEST_F(WriteDisplayFile, ReplacesTheOldFileKeepingItsMode) {
+    dir.write("BULL.ANS", "old bulletin\r\n");
+    chmod(dir.file("BULL.ANS").c_str(), 0640);
+    run();
+    EXPECT_EQ(dir.read("BULL.ANS"), expected());
+    EXPECT_EQ(modeOf("BULL.ANS"), 0640u);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS"}));
+}
+
+TEST_F(WriteDisplayFile, PathAsTheSysopWroteIt) {
+    std::filesystem::create_directory(dir.file("bbs"));
+    dir.write("bbs/bull.ans", "old\r\n");
+    f.settings.displayFilePath = "BBS\\BULL.ANS";
+    run();
+    EXPECT_EQ(dir.read("bbs/bull.ans"), expected());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "bbs"}));
+}
+
+TEST_F(WriteDisplayFile, FailuresToCreate) {
+    std::filesystem::create_directory(dir.file("ADIR"));
+    struct Case {
+        std::string path;
+        int code;
+    };
+    const Case cases[] = {{"MISSING/BULL.ANS", 76}, {"", 64}, {"ADIR", 75}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        f.settings.displayFilePath = c.path;
+        EXPECT_EQ(failure(), c.code);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "ADIR"}));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("ADIR")));
+    }
+}
+
+TEST_F(WriteDisplayFile, MissingScanFileLeavesTheOldBulletin) {
+    dir.write("BULL.ANS", "old bulletin\r\n");
+    std::filesystem::remove(dir.file("ACTSCAN.DAT"));
+    EXPECT_EQ(failure(), 53);
+    EXPECT_EQ(dir.read("BULL.ANS"), "old bulletin\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"BULL.ANS"});
+}
+
+TEST_F(WriteDisplayFile, StaleTemporaryFileDoesNotMatter) {
+    dir.write(".BULL.ANS.Ab12Cd", "left by a killed run");
+    run();
+    EXPECT_EQ(dir.read("BULL.ANS"), expected());
+}
+
+TEST_F(WriteDisplayFile, SymbolicLinkStaysALink) {
+    dir.write("real.ans", "old\r\n");
+    std::filesystem::create_symlink("real.ans", dir.file("BULL.ANS"));
+    run();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("BULL.ANS")));
+    EXPECT_EQ(dir.read("real.ans"), expected());
+}
+
+TEST_F(WriteDisplayFile, FifoIsWrittenDirectly) {
+    ASSERT_EQ(mkfifo(dir.file("BULL.ANS").c_str(), 0600), 0);
+    EXPECT_EQ(failure(), 68);  // nobody reads it
+    const int reader = open(dir.file("BULL.ANS").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    run();
+    std::string got(8192, '\0');
+    const ssize_t n = read(reader, got.data(), got.size());
+    close(reader);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(got, expected());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS"}));
+}
+
+TEST_F(WriteDisplayFile, DeviceIsWrittenDirectly) {
+    f.settings.displayFilePath = "/dev/null";
+    run();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    f.settings.displayFilePath = "/dev/full";
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(failure(), 61);
+    }
+}
+
+TEST(DisplayTarget, WithoutCommitTheOldFileStays) {
+    TempDir dir;
+    dir.write("BULL.ANS", "old bulletin\r\n");
+    {
+        DisplayTarget target(dir.file("BULL.ANS"));
+        target.writeLine("half a bulletin");
+        EXPECT_EQ(dir.names().size(), 2u);  // the temporary file beside it
+    }
+    EXPECT_EQ(dir.read("BULL.ANS"), "old bulletin\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"BULL.ANS"});
+    {
+        DisplayTarget target(dir.file("NEW.ANS"));
+        target.writeLine("half a bulletin");
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"BULL.ANS"});
+}
+
+TEST(DisplayTarget, ReadersSeeTheOldFileUntilCommit) {
+    TempDir dir;
+    dir.write("BULL.ANS", "old bulletin\r\n");
+    DisplayTarget target(dir.file("BULL.ANS"));
+    target.writeLine("new bulletin");
+    EXPECT_EQ(dir.read("BULL.ANS"), "old bulletin\r\n");
+    target.commit();
+    EXPECT_EQ(dir.read("BULL.ANS"), "new bulletin\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"BULL.ANS"});
+}
+
+}  // namespace
+}  // namespace daytally
