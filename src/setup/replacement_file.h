@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace daytally {
+
+// A file written under a temporary name in the target's directory and renamed over the target
+// only when complete, so a failure or an interrupt never leaves a half-written target behind.
+class ReplacementFile {
+ public:
+    // Creates the temporary file; fails with the code that creating `target` itself would give.
+    explicit ReplacementFile(std::string target);
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    // Removes the temporary file unless it has been committed.
+    ~ReplacementFile();
+
+    // The temporary file, open for writing; whoever writes it closes it before `commit`.
+    int descriptor() const { return fd_; }
+    // Puts the finished file in the target's place.
+    void commit();
+
+ private:
+    void discard();
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+}  // namespace daytally

@@ -1,0 +1,297 @@
+#include "setup/creation_form.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "common/run_error.h"
+#include "setup/typing.h"
+#include "support/e2e.h"
+
+namespace daytally {
+namespace {
+
+using testing::Keys;
+using testing::shown;
+using testing::TempDir;
+using testing::typing;
+using testing::operator+;
+
+const Keys enter{key::enter};
+const Keys escape{key::escape};
+
+// The seven answers of one pass, each typed into its field and ended with Enter.
+Keys pass(const std::vector<std::string>& answers) {
+    Keys keys;
+    for (const auto& answer : answers)
+        keys = keys + typing(answer) + enter;
+    return keys;
+}
+
+const Keys sevenEnters = pass({"", "", "", "", "", "", ""});
+
+const std::vector<std::string> nodeAnswers = {
+    "sub\\node1",
+    "c:\\bbs\\activity.log",
+    "The Omber BBS",
+    "Jane Q. Sysop",
+    "c:\\bbs\\today.bbs",
+    "y",
+    "",
+};
+const std::string nodeFileBytes =
+    "C:\\BBS\\ACTIVITY.LOG\r\nThe Omber BBS\r\nJane Q. Sysop\r\nC:\\BBS\\TODAY.BBS\r\nY\r\n";
+
+// Runs the form in a fresh directory of its own.
+class CreationForm : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path);
+    }
+    void TearDown() override { std::filesystem::current_path(previous); }
+
+    void run(Keys script) {
+        keys.keys = std::move(script);
+        keys.next = 0;
+        runCreationForm(console);
+    }
+    // Runs until the script runs out, mid-form.
+    void runOutOfKeys(Keys script) {
+        try {
+            run(std::move(script));
+            ADD_FAILURE() << "the form ended before the keys ran out";
+        } catch (const RunError& failure) {
+            EXPECT_EQ(failure.code, error::deviceUnavailable);
+        }
+    }
+    int failureCode(Keys script) {
+        try {
+            run(std::move(script));
+        } catch (const RunError& failure) {
+            return failure.code;
+        }
+        return 0;
+    }
+    const Screen& screen() const { return console.screen; }
+
+    TempDir dir;
+    std::filesystem::path previous;
+    ScriptedKeys keys;
+    Console console{keys};
+};
+
+TEST_F(CreationForm, SevenEntersWriteFiveEmptyLines) {
+    run(sevenEnters);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{".CFG"});
+    EXPECT_EQ(dir.read(".CFG"), "\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(CreationForm, FileHoldsTheAnswersWithPathsUpperCased) {
+    std::filesystem::create_directory(dir.file("sub"));
+    run(pass(nodeAnswers));
+    EXPECT_EQ(dir.read("sub/NODE1.CFG"), nodeFileBytes);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"sub"});
+}
+
+TEST_F(CreationForm, FirstPassLayout) {
+    runOutOfKeys(pass({"", "", "", "", "", ""}));
+    EXPECT_EQ(shown(screen(), 1, 1, 80),
+              "Enter path\\filename for this .CFG file you are creating.  DO NOT add the        ");
+    EXPECT_EQ(shown(screen(), 2, 1, 51), "extension .CFG!  It is automatically added for you!");
+    const struct {
+        int row;
+        const char* prompt;
+    } prompts[] = {
+        {3, "Path\\Name .CFG file...:"},  {4, "Activity Log Path\\file:"},
+        {5, "BBS Name..............:"},   {6, "SysOp's Full Name.....:"},
+        {7, "Output Path\\filename..:"},  {8, "Show locals? (Y/N)....:"},
+        {10, "Make Changes? (Y/N)....:"},
+    };
+    for (const auto& p : prompts) {
+        EXPECT_EQ(shown(screen(), p.row, 1, 24).substr(0, std::strlen(p.prompt)), p.prompt);
+        EXPECT_EQ(screen().at(p.row, 1), (Cell{static_cast<unsigned char>(p.prompt[0]), 14, 1}));
+    }
+    EXPECT_EQ(shown(screen(), 9, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(shown(screen(), 10, 25, 2), "N ");
+    EXPECT_EQ(screen().at(10, 25), (Cell{'N', 15, 5}));
+    EXPECT_EQ(shown(screen(), 25, 76, 3), "OVR");
+    EXPECT_EQ(screen().cursorRow(), 10);
+    EXPECT_EQ(screen().cursorColumn(), 25);
+}
+
+TEST_F(CreationForm, FieldsOpenInTheirColoursAndWidths) {
+    const struct {
+        int row;
+        int width;
+        int background;
+        int fieldsBefore;
+    } fields[] = {
+        {3, 56, 5, 0}, {4, 56, 4, 1}, {5, 45, 4, 2}, {6, 45, 4, 3}, {7, 56, 4, 4}, {8, 1, 4, 5},
+    };
+    for (const auto& f : fields) {
+        ScriptedKeys script(Keys(static_cast<std::size_t>(f.fieldsBefore), key::enter));
+        Console fresh(script);
+        EXPECT_THROW(runCreationForm(fresh), RunError);
+        const Screen& s = fresh.screen;
+        EXPECT_EQ(shown(s, f.row, 24, 57),
+                  std::string(f.width, '_') + std::string(57 - f.width, ' '))
+            << "row " << f.row;
+        EXPECT_EQ(s.at(f.row, 24), (Cell{'_', 15, static_cast<std::uint8_t>(f.background)}));
+        EXPECT_EQ(s.at(f.row, 24 + f.width), (Cell{' ', 14, 1}));
+        EXPECT_EQ(s.cursorColumn(), 24);
+    }
+}
+
+TEST_F(CreationForm, FinishedFieldsAreRedrawnInYellowOnBlue) {
+    runOutOfKeys(pass({"x", "x", "x", "x", "x", "x"}));
+    for (const int row : {3, 4, 5, 6, 7, 8}) {
+        EXPECT_EQ(screen().at(row, 24),
+                  (Cell{static_cast<unsigned char>(row == 5 || row == 6 ? 'x' : 'X'), 14, 1}));
+        EXPECT_EQ(screen().at(row, 25), (Cell{' ', 14, 1}));
+    }
+}
+
+TEST_F(CreationForm, ChangesShowTheFormAgainWithTheEarlierAnswers) {
+    for (const char* answer : {"y", "Y", "q"}) {
+        std::vector<std::string> answers = nodeAnswers;
+        answers[6] = answer;
+        runOutOfKeys(pass(answers) + pass({"", "", "", "", "", ""}));
+        EXPECT_EQ(shown(screen(), 1, 1, 10), "Enter path");
+        EXPECT_EQ(shown(screen(), 3, 24, 10), "SUB\\NODE1 ");
+        EXPECT_EQ(shown(screen(), 4, 24, 20), "C:\\BBS\\ACTIVITY.LOG ");
+        EXPECT_EQ(shown(screen(), 5, 24, 14), "The Omber BBS ");
+        EXPECT_EQ(shown(screen(), 6, 24, 14), "Jane Q. Sysop ");
+        EXPECT_EQ(shown(screen(), 7, 24, 17), "C:\\BBS\\TODAY.BBS ");
+        EXPECT_EQ(shown(screen(), 8, 24, 1), "Y");
+        EXPECT_EQ(shown(screen(), 10, 25, 1), "N") << "N is offered again";
+        EXPECT_TRUE(dir.names().empty()) << "nothing is written before the answer N";
+    }
+}
+
+TEST_F(CreationForm, SecondPassAcceptsTheEarlierAnswers) {
+    std::filesystem::create_directory(dir.file("sub"));
+    std::vector<std::string> answers = nodeAnswers;
+    answers[6] = "y";
+    run(pass(answers) + sevenEnters);
+    EXPECT_EQ(dir.read("sub/NODE1.CFG"), nodeFileBytes);
+}
+
+TEST_F(CreationForm, EscInTheLastFieldShowsTheFormAgain) {
+    std::filesystem::create_directory(dir.file("sub"));
+    const Keys firstPass = pass({nodeAnswers.begin(), nodeAnswers.begin() + 6}) + escape;
+    runOutOfKeys(firstPass);
+    EXPECT_EQ(shown(screen(), 3, 24, 10), "SUB\\NODE1_");
+    EXPECT_EQ(screen().cursorRow(), 3) << "the first field of a new pass is open";
+
+    run(firstPass + sevenEnters);
+    EXPECT_EQ(dir.read("sub/NODE1.CFG"), nodeFileBytes);
+}
+
+TEST_F(CreationForm, EscEmptiesAFieldForTheFileAndTheNextPass) {
+    run(typing("node2") + enter + typing("c:\\log") + escape + pass({"", "", "", "y", "Y"}) +
+        sevenEnters);
+    EXPECT_EQ(dir.read("NODE2.CFG"), "\r\n\r\n\r\n\r\nY\r\n");
+}
+
+TEST_F(CreationForm, LowerCaseNWritesTheFile) {
+    run(pass({"node3", "", "", "", "", "", "n"}));
+    EXPECT_TRUE(dir.exists("NODE3.CFG"));
+}
+
+TEST_F(CreationForm, ClosingScreen) {
+    run(pass({"node1", "", "", "", "", "", ""}));
+    const std::string expected[] = {
+        "Config file NODE1.CFG created.  Run Daytally as follows:",
+        "DAYTALLY NODE1.CFG <Enter>",
+        "",
+        "Create additional .CFG files for other nodes.  Use a different name",
+        "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).",
+    };
+    for (int row = 1; row <= 5; ++row) {
+        const std::string& line = expected[row - 1];
+        EXPECT_EQ(shown(screen(), row, 1, 80), line + std::string(80 - line.size(), ' '));
+    }
+    EXPECT_EQ(shown(screen(), 25, 76, 3), "   ") << "the screen was cleared";
+    EXPECT_EQ(screen().at(6, 1), (Cell{' ', 14, 1}));
+    EXPECT_EQ(screen().cursorRow(), 6);
+}
+
+TEST_F(CreationForm, LongNameContinuesOnTheNextRow) {
+    const std::string name(50, 'N');
+    run(pass({name, "", "", "", "", "", ""}));
+    const std::string first = "Config file " + name + ".CFG created.  Run Daytally as follows:";
+    EXPECT_EQ(shown(screen(), 1, 1, 80), first.substr(0, 80));
+    EXPECT_EQ(shown(screen(), 2, 1, first.size() - 80), first.substr(80));
+    EXPECT_EQ(shown(screen(), 3, 1, 9), "DAYTALLY ");
+}
+
+TEST_F(CreationForm, ReplacesAnExistingFileAndLeavesNothingElse) {
+    dir.write("NODE1.CFG", "old contents that are longer than the new ones\r\n");
+    chmod(dir.file("NODE1.CFG").c_str(), 0640);
+    run(pass({"node1", "a", "", "", "", "", ""}));
+    EXPECT_EQ(dir.read("NODE1.CFG"), "A\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"NODE1.CFG"});
+    struct stat info {};
+    ASSERT_EQ(stat(dir.file("NODE1.CFG").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+}
+
+TEST_F(CreationForm, NewFileGetsTheUsualPermissions) {
+    const mode_t previousMask = umask(022);
+    run(pass({"node1", "", "", "", "", "", ""}));
+    umask(previousMask);
+    struct stat info {};
+    ASSERT_EQ(stat(dir.file("NODE1.CFG").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(CreationForm, DirectoriesAndFileMatchedRegardlessOfCase) {
+    std::filesystem::create_directories(dir.file("Bbs/Nodes"));
+    dir.write("Bbs/Nodes/node1.cfg", "old\r\n");
+    run(pass({"bbs\\nodes\\node1", "", "", "", "", "", ""}));
+    EXPECT_EQ(dir.read("Bbs/Nodes/node1.cfg"), "\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Bbs"});
+    EXPECT_FALSE(dir.exists("Bbs/Nodes/NODE1.CFG"));
+}
+
+TEST_F(CreationForm, SymbolicLinkKeepsPointingAtTheNewContents) {
+    dir.write("real.cfg", "old\r\n");
+    std::filesystem::create_symlink("real.cfg", dir.file("NODE1.CFG"));
+    run(pass({"node1", "", "", "", "", "", ""}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("NODE1.CFG")));
+    EXPECT_EQ(dir.read("real.cfg"), "\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(CreationForm, FailuresLeaveNothingBehind) {
+    std::filesystem::create_directory(dir.file("NODE9.CFG"));
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"missing\\node1", error::pathNotFound},
+        {"node9", error::accessDenied},  // a directory stands where the file would go
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failureCode(pass({c.name, "", "", "", "", "", ""})), c.code) << c.name;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"NODE9.CFG"}) << c.name;
+        EXPECT_NE(shown(screen(), 1, 1, 6), "Config") << "no closing screen after a failure";
+    }
+}
+
+TEST(CreationFormProgram, WithoutATerminalEndsWithError68) {
+    const TempDir dir;
+    for (const char* argument : {"/C", "/c", "  /c"}) {
+        const auto result = testing::runProgram(dir, {argument});
+        EXPECT_EQ(result.status, 68) << argument;
+        EXPECT_NE(result.err.find("DEVICE NOT AVAILABLE!"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(dir.names().empty());
+    }
+}
+
+}  // namespace
+}  // namespace daytally
