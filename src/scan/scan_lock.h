@@ -1,11 +1,17 @@
 #pragma once
 
+#include <chrono>
+
 namespace daytally {
 
-// Runs in the same current directory take turns on the scan file.
+// Runs in the same current directory take turns on the scan file: the lock is held on the
+// directory itself, so it leaves nothing on disk, and it ends with the process at the latest.
 class ScanLock {
  public:
-    ScanLock();
+    static constexpr std::chrono::milliseconds defaultWait{60'000};
+
+    // Waits up to `wait` for a run that holds the lock, then fails with error 75.
+    explicit ScanLock(std::chrono::milliseconds wait = defaultWait);
     ~ScanLock();
     ScanLock(const ScanLock&) = delete;
     ScanLock& operator=(const ScanLock&) = delete;

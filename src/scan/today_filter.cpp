@@ -1,7 +1,54 @@
 #include "scan/today_filter.h"
 
+#include "common/file_system.h"
+#include "common/line_reader.h"
+#include "common/line_writer.h"
+#include "scan/event_counting.h"
+#include "scan/line_kinds.h"
+
 namespace daytally {
 
-void scanActivityLog(const Settings&, DailyCounters&, Progress&, Console&, const Clock&) {}
+namespace {
+
+void startProgress(Progress& progress) {
+    progress.spinnerPhase = 1;
+    progress.progressCount = 1;
+    progress.progressLabel = "Reading Line:";
+    progress.progressRow = 1;
+}
+
+// Reads up to the first dated line of today's day; running out of lines is error 62.
+std::string_view findStartLine(LineReader& log, Progress& progress, Console& console,
+                               const Clock& clock) {
+    for (;;) {
+        const std::string_view line = log.readLine();
+        showProgress(progress, console);
+        // The date is asked for each time, so a run past midnight compares the new day.
+        if (isDatedLine(line) && isTodaysDay(dateField(line), clock.today())) return line;
+    }
+}
+
+}  // namespace
+
+void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress& progress,
+                     Console& console, const Clock& clock) {
+    LineReader log(settings.activityLogPath);
+    LineWriter scanFile(LineWriter::createFile(resolvePath(scanFileName)));
+    startProgress(progress);
+
+    const std::string_view startLine = findStartLine(log, progress, console, clock);
+    scanFile.writeLine(startLine);
+    showProgress(progress, console);
+    countEvents(startLine, counters);
+
+    while (log.moreLines()) {
+        const std::string_view line = log.readLine();
+        showProgress(progress, console);
+        countEvents(line, counters);
+        if (isCopiedLine(line)) scanFile.writeLine(line);
+    }
+    log.close();
+    scanFile.close();
+}
 
 }  // namespace daytally

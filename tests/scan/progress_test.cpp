@@ -1,0 +1,51 @@
+#include "scan/progress.h"
+
+#include <gtest/gtest.h>
+
+namespace daytally {
+namespace {
+
+std::string textAt(const Screen& screen, int row, int column, std::size_t length) {
+    return std::string(screen.rowBytes(row).substr(static_cast<std::size_t>(column - 1), length));
+}
+
+TEST(ShowProgress, TurnsTheSpinnerAndCountsOnItsRow) {
+    NoKeys keys;
+    Console console(keys);
+    Progress progress;
+    console.screen.setColours(14, 2);
+    const unsigned char spinner[] = {179, '/', 196, '\\', 179, '/', 196, '\\', 179, '/'};
+    for (int i = 0; i < 10; ++i) {
+        showProgress(progress, console);
+        EXPECT_EQ(console.screen.at(1, 11).byte, spinner[i]) << i;
+        EXPECT_EQ(textAt(console.screen, 1, 40, 20),
+                  "Reading Line: " + std::to_string(i + 1) + std::string(i + 1 < 10 ? 5 : 4, ' '));
+    }
+    EXPECT_EQ(progress.progressCount, 11);
+    EXPECT_EQ(progress.spinnerPhase, 3);
+    const Cell cell = console.screen.at(1, 40);
+    EXPECT_EQ(cell.foreground, 14);
+    EXPECT_EQ(cell.background, 2);
+    EXPECT_EQ(console.screen.cursorRow(), 2);
+    EXPECT_EQ(console.screen.cursorColumn(), 1);
+}
+
+TEST(ShowProgress, GoesOnFromThePhaseItWasLeftAtOnTheWritingRow) {
+    NoKeys keys;
+    Console console(keys);
+    Progress progress;
+    progress.spinnerPhase = 8;
+    progress.progressRow = 2;
+    progress.progressLabel = "Writing Line:";
+    progress.progressCount = 1;
+    showProgress(progress, console);
+    EXPECT_EQ(console.screen.at(2, 11).byte, '\\');
+    showProgress(progress, console);  // phase 9 starts over at 1
+    EXPECT_EQ(console.screen.at(2, 11).byte, 179);
+    EXPECT_EQ(textAt(console.screen, 2, 40, 16), "Writing Line: 2 ");
+    EXPECT_EQ(textAt(console.screen, 1, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(progress.spinnerPhase, 2);
+}
+
+}  // namespace
+}  // namespace daytally
