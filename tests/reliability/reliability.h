@@ -1,0 +1,273 @@
+#pragma once
+
+// Helpers for the reliability tests: the real program started with limits and signals, its
+// report, activity logs of any size, node configurations and snapshots of a directory.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace daytally::testing {
+
+// How a run of the real program ended.
+struct Outcome {
+    int status = -1;  // exit status, or 128 + signal
+    int signal = 0;   // the signal that ended it, 0 when it exited
+    std::string out;
+    std::string err;
+    long peakKiB = 0;  // peak resident memory
+};
+
+struct RunOptions {
+    rlim_t openFiles = 0;  // a lower limit on open files; 0 keeps the test's own
+};
+
+// The real program started in a directory with no terminal, stdin from /dev/null.
+class Child {
+ public:
+    Child(const std::filesystem::path& dir, const std::vector<std::string>& args,
+          RunOptions options = {}) {
+        static std::atomic<int> serial{0};
+        const std::string tag = std::to_string(getpid()) + "-" + std::to_string(serial++);
+        const auto outputs = std::filesystem::temp_directory_path();
+        outName_ = (outputs / ("daytally-out-" + tag)).string();
+        errName_ = (outputs / ("daytally-err-" + tag)).string();
+        std::vector<std::string> words{DAYTALLY_BIN};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const std::string where = dir.string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            const int in = open("/dev/null", O_RDONLY);
+            const int out = open(outName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(126);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            for (int fd = 3; fd < 1024; ++fd)
+                close(fd);
+            if (options.openFiles > 0) {
+                const rlimit limit{options.openFiles, options.openFiles};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (!waited_ && pid_ > 0) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+    void signal(int number) const { kill(pid_, number); }
+
+    Outcome wait() {
+        Outcome result;
+        int status = 0;
+        rusage usage{};
+        while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+        }
+        waited_ = true;
+        if (WIFEXITED(status)) {
+            result.status = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.signal = WTERMSIG(status);
+            result.status = 128 + result.signal;
+        }
+        result.peakKiB = usage.ru_maxrss;
+        result.out = slurp(outName_);
+        result.err = slurp(errName_);
+        std::filesystem::remove(outName_);
+        std::filesystem::remove(errName_);
+        return result;
+    }
+
+ private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    std::string outName_;
+    std::string errName_;
+};
+
+inline Outcome runIn(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                     RunOptions options = {}) {
+    Child child(dir, args, options);
+    return child.wait();
+}
+
+// The messages of the error report, as the program words them.
+inline std::string messageFor(int code) {
+    switch (code) {
+        case 53:
+        case 64:
+            return ".CFG file not specified on command line or not found! Use DAYTALLY /C to"
+                   " create a .CFG configuration file.";
+        case 57:
+            return "DEVICE I/O ERROR!";
+        case 61:
+            return "DISK FULL!";
+        case 62:
+            return "You are missing a line from your .CFG file! Or, no records meeting today's"
+                   " date were found!";
+        case 67:
+            return "TOO MANY FILES!";
+        case 70:
+            return "DISK WRITE PROTECTED!";
+        case 75:
+            return "PATH / FILE ACCESS ERROR!";
+        case 76:
+            return "PATH NOT FOUND!";
+        default:
+            return std::string(1, ' ').append(std::to_string(code));
+    }
+}
+
+// The error report as printed with no terminal: three lines, long ones wrapped at 80.
+inline std::string reportFor(int code) {
+    std::string text = "ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  " +
+                       std::to_string(code) + "\n";
+    const std::string message = messageFor(code);
+    for (std::size_t at = 0; at < message.size(); at += 80) {
+        std::string row = message.substr(at, 80);
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+        text += row + "\n";
+    }
+    return text;
+}
+
+// Every file and directory under `root` with its bytes ("<dir>" for a directory).
+inline std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        files[name] = entry.is_directory() ? "<dir>" : slurp(entry.path().string());
+    }
+    return files;
+}
+
+// Names of the configuration, log and display files of one node.
+struct Node {
+    std::string config = "NODE1.CFG";
+    std::string log = "ACTIVITY.LOG";
+    std::string display = "TODAY.BBS";
+    std::string bbsName = "The Test Board";
+    std::string sysopName = "Sam SysOp";
+    std::string showLocals = "Y";
+};
+
+inline void writeConfiguration(const TempDir& dir, const Node& node) {
+    dir.write(node.config,
+              crlf({node.log, node.bbsName, node.sysopName, node.display, node.showLocals}));
+}
+
+// One call of the log: the logon line and the sign-off line.
+struct Call {
+    std::string on = "14:02";
+    std::string name = "JOHN Q PUBLIC";
+    std::string marker = "REGULAR";
+    std::string place = "SPRINGFIELD, IL";
+    std::string speed = "2400";  // empty for a local logon
+    std::string off = "14:35";
+    std::string signOff = "Signed off NORMALLY";
+    std::string minutes = "33";
+};
+
+inline std::string logonLine(const Call& call, const std::string& date) {
+    if (call.speed.empty()) {
+        return call.on + " " + call.name + " [" + call.marker + "] - " + call.place +
+               " on locally " + date;
+    }
+    return call.on + " " + call.name + " [" + call.marker + "] - " + call.place + " at " +
+           call.speed + " bps " + date;
+}
+
+inline std::string signOffLine(const Call& call) {
+    return call.off + " " + call.signOff + " - Time Logged: " + call.minutes + " with 27 left";
+}
+
+// The caller line of a remote normal sign-off of today, in its regular form.
+inline std::string regularCallerLine(const Call& call, const std::string& date) {
+    auto fit = [](std::string text, std::size_t width) {
+        text.resize(width, ' ');
+        return text;
+    };
+    std::string name = call.name.size() > 30 ? call.name.substr(0, 30) : call.name;
+    if (name.size() < 19) name.resize(19, ' ');
+    std::string speed = call.speed.size() == 4 ? " " + call.speed + " " : call.speed + " ";
+    return "@0E@" + date + " @0A@" + call.on + " @0B@" + name + " " + fit(call.place, 21) +
+           " @0D@" + call.off + "@0F@ " + speed + "@0E@   @0C@ @0E@  " + call.minutes + "@00@";
+}
+
+// A day's log: a line of yesterday, today's heading, then each call with a detail line and a
+// system line between its logon and its sign-off.
+inline std::string dayLog(const std::vector<Call>& calls, const std::string& date) {
+    std::vector<std::string> lines{"09:00 Logged on yesterday " + otherDayLogDate(),
+                                   "----------  " + date};
+    for (const auto& call : calls) {
+        lines.push_back(logonLine(call, date));
+        lines.push_back("      Bulletin #1 read, Viewed Stats");
+        lines.push_back(call.on + " READY for the next caller");
+        lines.push_back(signOffLine(call));
+    }
+    return crlf(lines);
+}
+
+// A long log of `calls` calls, each with a few detail lines; the callers' names carry `tag`
+// so that bulletins of different nodes can be told apart.
+inline std::string largeLog(std::size_t calls, const std::string& tag, const std::string& date) {
+    std::string log =
+        "09:00 Logged on yesterday " + otherDayLogDate() + "\r\n----------  " + date + "\r\n";
+    log.reserve(calls * 200);
+    for (std::size_t i = 0; i < calls; ++i) {
+        Call call;
+        call.name = tag + " CALLER " + std::to_string(i % 1000);
+        call.speed = i % 7 == 0 ? "" : (i % 3 == 0 ? "14400" : "2400");
+        call.minutes = std::to_string(i % 60);
+        if (i % 11 == 0) call.signOff = "Off by DROPPING CARRIER";
+        if (i % 13 == 0) call.marker = "NEWUSER";
+        log += logonLine(call, date) + "\r\n";
+        log += "      Bulletin #2 read\r\n      Listed new files\r\n";
+        log += call.on + " EVENT nightly mail\r\n";
+        log += signOffLine(call) + "\r\n";
+    }
+    return log;
+}
+
+// The lines of a CR LF text, without their line ends.
+inline std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const auto end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace daytally::testing
