@@ -67,15 +67,13 @@ DisplayTarget::DisplayTarget(std::string_view displayFilePath) {
     if (old.found && access(path_.c_str(), W_OK) != 0) failOnPath(errno, path_);
     openTemporary();
     const mode_t mode = old.found ? (old.info.st_mode & 07777) : (0666 & ~currentUmask());
-    if (fchmod(writer_->fd(), mode) != 0) failOnPath(errno, temporary_);
+    if (fchmod(writer_->fd(), mode) != 0) failOnPath(errno, temporary_.path);
 }
 
-DisplayTarget::~DisplayTarget() {
-    writer_.reset();
-    if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
-        unregisterTemporaryFile();
-    }
+DisplayTarget::TemporaryFile::~TemporaryFile() {
+    if (path.empty()) return;
+    unlink(path.c_str());
+    unregisterTemporaryFile();
 }
 
 void DisplayTarget::openDirect() {
@@ -93,16 +91,16 @@ void DisplayTarget::openTemporary() {
     std::string name = directoryOf(path_) + "/." + baseNameOf(path_) + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) failOnPath(errno, name);
-    temporary_ = name;
-    registerTemporaryFile(temporary_);
+    temporary_.path = name;
+    registerTemporaryFile(name);
     writer_ = std::make_unique<LineWriter>(fd);
 }
 
 void DisplayTarget::commit() {
-    writer_->close(!temporary_.empty());
-    if (temporary_.empty()) return;
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) failOnPath(errno, path_);
-    temporary_.clear();
+    writer_->close(!temporary_.path.empty());
+    if (temporary_.path.empty()) return;
+    if (rename(temporary_.path.c_str(), path_.c_str()) != 0) failOnPath(errno, path_);
+    temporary_.path.clear();
     unregisterTemporaryFile();
     // The rename itself reaches the disk with the directory.
     const int directory = open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

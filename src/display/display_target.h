@@ -19,7 +19,7 @@ class DisplayTarget {
     DisplayTarget(const DisplayTarget&) = delete;
     DisplayTarget& operator=(const DisplayTarget&) = delete;
     // Without a commit, the temporary file is removed and the old display file stays.
-    ~DisplayTarget();
+    ~DisplayTarget() = default;
 
     void writeLine(std::string_view line) { writer_->writeLine(line); }
     // Writes out, forces the data to disk and puts the new file in place.
@@ -29,8 +29,18 @@ class DisplayTarget {
     void openDirect();
     void openTemporary();
 
-    std::string path_;       // the display file
-    std::string temporary_;  // empty when writing directly or once committed
+    // Removed again unless it has become the display file; a member of its own so that a
+    // failure inside the constructor removes it too.
+    struct TemporaryFile {
+        TemporaryFile() = default;
+        TemporaryFile(const TemporaryFile&) = delete;
+        TemporaryFile& operator=(const TemporaryFile&) = delete;
+        ~TemporaryFile();
+        std::string path;  // empty when writing directly or once committed
+    };
+
+    std::string path_;  // the display file
+    TemporaryFile temporary_;
     std::unique_ptr<LineWriter> writer_;
 };
 
