@@ -206,17 +206,24 @@ inline std::string signOffLine(const Call& call) {
     return call.off + " " + call.signOff + " - Time Logged: " + call.minutes + " with 27 left";
 }
 
-// The caller line of a remote normal sign-off of today, in its regular form.
-inline std::string regularCallerLine(const Call& call, const std::string& date) {
-    auto fit = [](std::string text, std::size_t width) {
-        text.resize(width, ' ');
-        return text;
-    };
+// The caller line of a normal sign-off: the regular form of a remote call of today, or the
+// local form. `date` is the logon line's last 8 characters and `place` its place text.
+inline std::string normalCallerLine(const Call& call, const std::string& date,
+                                    const std::string& place, bool local = false) {
     std::string name = call.name.size() > 30 ? call.name.substr(0, 30) : call.name;
     if (name.size() < 19) name.resize(19, ' ');
-    std::string speed = call.speed.size() == 4 ? " " + call.speed + " " : call.speed + " ";
-    return "@0E@" + date + " @0A@" + call.on + " @0B@" + name + " " + fit(call.place, 21) +
-           " @0D@" + call.off + "@0F@ " + speed + "@0E@   @0C@ @0E@  " + call.minutes + "@00@";
+    std::string shownPlace = place.size() > 21 ? place.substr(0, 21) : place;
+    shownPlace.resize(21, ' ');
+    const std::string speed =
+        local ? "38400 " : (call.speed.size() == 4 ? " " + call.speed + " " : call.speed + " ");
+    return "@0E@" + date + " @0A@" + call.on + " @0B@" + name + " " + shownPlace + " @0D@" +
+           call.off + "@0F@ " + speed + (local ? " " : "@0E@ ") + "  @0C@ " +
+           (local ? " @0E@" : "@0E@ ") + " " + call.minutes + "@00@";
+}
+
+// The caller line of a remote normal sign-off of today, whose place ends before " at".
+inline std::string regularCallerLine(const Call& call, const std::string& date) {
+    return normalCallerLine(call, date, call.place + " ");
 }
 
 // A day's log: a line of yesterday, today's heading, then each call with a detail line and a
