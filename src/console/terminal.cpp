@@ -1,20 +1,360 @@
 #include "console/terminal.h"
 
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+
+#include "common/interrupt.h"
+#include "common/run_error.h"
+#include "console/cp437.h"
+#include "console/key_decoder.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+// term.h names every capability by a macro; these would hide names of our own.
+#undef bell
+#undef columns
+#undef lines
+
 namespace daytally {
 
-// Placeholder until the ncurses mirror lands: behaves as if there were no terminal.
+namespace {
+
+using namespace std::chrono_literals;
+
+// A few dozen repaints a second at most: a long scan writes little to the terminal.
+constexpr auto repaintInterval = 40ms;
+// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
+constexpr auto escapeDelay = 25ms;
+// Two tones close together (the error beep) ring the bell once.
+constexpr auto bellInterval = 100ms;
+
+// A signal handler can reach only static state: what it writes to the terminal and the modes
+// it puts back are prepared here while the terminal is set up and whenever its size changes.
+struct SignalRestore {
+    char text[2][256];
+    std::size_t length[2];
+    volatile sig_atomic_t current;
+    termios shellModes;
+    volatile sig_atomic_t haveModes;
+};
+SignalRestore signalRestore;
+
+void restoreOnSignal() {
+    const int current = signalRestore.current;
+    const char* text = signalRestore.text[current];
+    std::size_t left = signalRestore.length[current];
+    while (left > 0) {
+        const ssize_t written = write(STDOUT_FILENO, text, left);
+        if (written <= 0) break;
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (signalRestore.haveModes) tcsetattr(STDOUT_FILENO, TCSANOW, &signalRestore.shellModes);
+}
+
+const char* capability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void appendCapability(std::string& out, const char* value) {
+    if (value != nullptr) out += value;
+}
+
+// What the signal handler writes: normal attributes and cursor, and the cursor at the start
+// of the last row the program shows, where the shell's line ends and prompt follow it (as
+// endwin leaves it).
+void prepareSignalRestore(const char* resetCursorStyle) {
+    std::string text;
+    appendCapability(text, capability("sgr0"));
+    appendCapability(text, capability("op"));
+    appendCapability(text, capability("cnorm"));
+    appendCapability(text, resetCursorStyle);
+    const char* move = capability("cup");
+    if (move != nullptr) appendCapability(text, tiparm(move, std::min(Screen::rows, LINES) - 1, 0));
+    const int next = 1 - signalRestore.current;
+    const std::size_t length = std::min(text.size(), sizeof signalRestore.text[next]);
+    std::memcpy(signalRestore.text[next], text.data(), length);
+    signalRestore.length[next] = length;
+    signalRestore.current = next;
+}
+
+// ncursesw draws wide characters only in a UTF-8 locale; an unset locale gets one.
+void chooseLocale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968")
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int writeToStdout(int c) {
+    return std::putchar(c);
+}
+
+// Writes a terminal sequence at once (putp would leave it in the C library's buffer).
+void emit(const char* sequence) {
+    if (sequence == nullptr) return;
+    tputs(sequence, 1, writeToStdout);
+    std::fflush(stdout);
+}
+
+// ncurses keeps its own copy of the capabilities; emptying the strings it points to is the
+// only way to keep it from switching screens.
+void emptyCapability(const char* name) {
+    char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) value[0] = '\0';
+}
+
+// The last screen must stay when the program ends, so the alternate screen that ncurses has
+// entered is left at once and never entered again (ncurses enters it anew after a suspension).
+void leaveAlternateScreen() {
+    const char* leave = capability("rmcup");
+    if (leave == nullptr || *leave == '\0') return;
+    doupdate();
+    emit(leave);
+    emptyCapability("smcup");
+    emptyCapability("rmcup");
+    // The normal screen still shows the shell's lines: the first repaint clears it.
+    clearok(curscr, TRUE);
+}
+
+}  // namespace
+
+TerminalColours terminalColours(int foreground, int background, int colourCount) {
+    const bool bright = (foreground & 8) != 0;
+    if (colourCount < 8) return {-1, -1, bright};
+    const auto back = static_cast<short>(ansiColour(background & 7));
+    const auto base = static_cast<short>(ansiColour(foreground & 7));
+    if (colourCount >= 16) return {static_cast<short>(base + (bright ? 8 : 0)), back, false};
+    return {base, back, bright};
+}
+
+int cursorStyle(int start, int stop) {
+    constexpr int steadyBlock = 2;
+    constexpr int steadyUnderline = 4;
+    return stop - start + 1 >= 4 ? steadyBlock : steadyUnderline;
+}
+
 std::unique_ptr<Terminal> Terminal::open() {
-    return nullptr;
+    if (!isatty(STDOUT_FILENO)) return nullptr;
+    chooseLocale();
+    termios shellModes{};
+    const bool haveModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
+    ::screen* curses = newterm(nullptr, stdout, stdin);
+    if (curses == nullptr) return nullptr;
+    signalRestore.shellModes = shellModes;
+    signalRestore.haveModes = haveModes;
+    std::unique_ptr<Terminal> terminal(new Terminal(curses));
+    terminal->setUp();
+    return terminal;
 }
-Terminal::~Terminal() = default;
-void Terminal::paint(const Screen&, bool) {}
-void Terminal::bell() {}
+
+Terminal::Terminal(::screen* curses) : curses_(curses) {}
+
+Terminal::~Terminal() {
+    if (!finished_) {
+        setInterruptRestore(nullptr);
+        endwin();
+    }
+    delscreen(curses_);
+}
+
+void Terminal::setUp() {
+    leaveAlternateScreen();
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    curs_set(0);
+    keyboard_ = isatty(STDIN_FILENO);
+    setUpColours();
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<unsigned char>(byte)));
+        // A locale that cannot show a glyph gets a stand-in, never a control byte.
+        glyphs_[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
+    }
+    setCursorStyle_ = capability("Ss");
+    resetCursorStyle_ = capability("Se");
+    prepareSignalRestore(resetCursorStyle_);
+    setInterruptRestore(restoreOnSignal);
+}
+
+void Terminal::setUpColours() {
+    if (!has_colors() || start_color() == ERR || COLORS < 8 || COLOR_PAIRS < 64) return;
+    // Otherwise endwin clears the last line in the terminal's own colours.
+    use_default_colors();
+    colourCount_ = COLORS >= 16 && COLOR_PAIRS > 128 ? 16 : 8;
+    foregroundCount_ = colourCount_ == 16 ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < foregroundCount_; ++foreground) {
+            const int pair = 1 + foreground + foregroundCount_ * background;
+            if (pair >= COLOR_PAIRS) continue;
+            const TerminalColours colours = terminalColours(foreground, background, colourCount_);
+            init_pair(static_cast<short>(pair), colours.foreground, colours.background);
+        }
+    }
+}
+
+void Terminal::paint(const Screen& screen, bool now) {
+    const auto time = Clock::now();
+    if (!now && time - lastPaint_ < repaintInterval) return;
+    lastPaint_ = time;
+    const bool resized = followResize();
+    if (resized || !paintedOnce_ || screen.version() != paintedVersion_) drawCells(screen);
+    paintedOnce_ = true;
+    paintedVersion_ = screen.version();
+    const int style = placeCursor(screen);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (style != 0) emit(tiparm(setCursorStyle_, style));
+}
+
+// ncurses learns of a new size only while it reads keys, which it does not do here.
+bool Terminal::followResize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    if (size.ws_row == LINES && size.ws_col == COLS) return false;
+    resizeterm(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+    prepareSignalRestore(resetCursorStyle_);
+    return true;
+}
+
+// A terminal smaller than the screen shows what fits.
+void Terminal::drawCells(const Screen& screen) {
+    const int rows = std::min(Screen::rows, LINES);
+    const int columns = std::min(Screen::columns, COLS);
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            const Cell& cell = screen.at(row, column);
+            const TerminalColours colours =
+                terminalColours(cell.foreground, cell.background, colourCount_);
+            wchar_t text[2] = {glyphs_[cell.byte], L'\0'};
+            attr_t attributes = A_NORMAL;
+            if (colours.bold) attributes |= A_BOLD;
+            if (cell.blink) attributes |= A_BLINK;
+            int pair = 0;
+            if (colourCount_ > 0) {
+                pair = 1 + (cell.foreground & (foregroundCount_ - 1)) +
+                       foregroundCount_ * cell.background;
+                // Too few pairs for this one (grey on grey, 8 colours): its background only.
+                if (pair >= COLOR_PAIRS) {
+                    pair = 1 + foregroundCount_ * cell.background;
+                    text[0] = L' ';
+                }
+            } else if (cell.background != 0) {
+                attributes |= A_REVERSE;
+            }
+            cchar_t character;
+            setcchar(&character, text, attributes, static_cast<short>(pair), nullptr);
+            mvwadd_wch(stdscr, row - 1, column - 1, &character);
+        }
+    }
+}
+
+// Returns the cursor style to set, 0 when it stays.
+int Terminal::placeCursor(const Screen& screen) {
+    const int row = screen.cursorRow() - 1;
+    const int column = screen.cursorColumn() - 1;
+    const bool inside = row < LINES && column < COLS;
+    if (inside) wmove(stdscr, row, column);
+    const bool visible = screen.cursorVisible() && inside;
+    if (visible != cursorShown_) {
+        curs_set(visible ? 1 : 0);
+        cursorShown_ = visible;
+        // Showing the cursor may reset its style.
+        cursorStyleShown_ = 0;
+    }
+    if (!visible || setCursorStyle_ == nullptr) return 0;
+    const int style = cursorStyle(screen.cursorShapeStart(), screen.cursorShapeStop());
+    if (style == cursorStyleShown_) return 0;
+    cursorStyleShown_ = style;
+    return style;
+}
+
+void Terminal::bell() {
+    const auto time = Clock::now();
+    if (time - lastBell_ < bellInterval) return;
+    lastBell_ = time;
+    beep();
+}
+
 std::string Terminal::readKey() {
-    return {};
+    if (!keyboard_) throw RunError{error::deviceUnavailable};
+    takeWaitingBytes();
+    const bool complete = !pending_.empty() && Clock::now() - pendingSince_ >= escapeDelay;
+    DecodedKey decoded = decodeKey(pending_, complete);
+    if (decoded.length == 0) return {};
+    pending_.erase(0, decoded.length);
+    return std::move(decoded.text);
 }
-void Terminal::waitForKey() {}
-void Terminal::finish(const Screen&, bool) {
+
+// Reads what the keyboard has sent so far, without waiting.
+void Terminal::takeWaitingBytes() {
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char bytes[256];
+        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        // The terminal has gone (hung up or closed): no key will ever come.
+        if (count <= 0) throw RunError{error::deviceUnavailable};
+        pending_.append(bytes, static_cast<std::size_t>(count));
+        pendingSince_ = Clock::now();
+    }
+}
+
+void Terminal::waitForKey() {
+    if (!keyboard_) return;
+    int timeout = -1;
+    if (!pending_.empty()) {
+        if (decodeKey(pending_, false).length > 0) return;
+        // The start of a sequence waits: once its time is up it is a key of its own.
+        const auto left = escapeDelay - (Clock::now() - pendingSince_);
+        timeout = static_cast<int>(
+            std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    poll(&input, 1, timeout);  // a signal (a new terminal size) ends the wait too
+}
+
+void Terminal::finish(const Screen& screen, bool repaint) {
+    if (finished_) return;
+    if (repaint) paint(screen, true);
+    if (cursorStyleShown_ != 0) {
+        if (resetCursorStyle_ != nullptr) {
+            emit(resetCursorStyle_);
+        } else if (setCursorStyle_ != nullptr) {
+            emit(tiparm(setCursorStyle_, 0));
+        }
+    }
+    curs_set(1);
+    endwin();
+    setInterruptRestore(nullptr);
     finished_ = true;
+    // endwin leaves the cursor on the last line; the prompt belongs at the cursor's row.
+    const char* move = capability("cup");
+    if (!repaint || move == nullptr) return;
+    const int row = std::min(screen.cursorRow(), LINES) - 1;
+    const int column = std::min(screen.cursorColumn(), COLS) - 1;
+    emit(tiparm(move, row, column));
 }
 
 }  // namespace daytally

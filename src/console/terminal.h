@@ -1,11 +1,32 @@
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "console/console.h"
 
+struct screen;  // ncurses' SCREEN
+
 namespace daytally {
+
+// How a PC colour pair is drawn on a terminal with `colourCount` colours.
+struct TerminalColours {
+    short foreground;  // terminal colour number; -1 on a terminal without colours
+    short background;
+    bool bold;  // brightness, where the terminal has no bright colours
+};
+
+// PC foreground 0-15 and background 0-7: bright foregrounds are the terminal's colours 8-15
+// where it has 16 or more, bold where it has 8; without colours, only bold is left.
+TerminalColours terminalColours(int foreground, int background, int colourCount);
+
+// The terminal cursor style (DECSCUSR) nearest to a PC cursor covering scan lines start to
+// stop of a cell 8 lines high: a steady block when it fills half the cell or more, else a
+// steady underline.
+int cursorStyle(int start, int stop);
 
 // The real terminal: mirrors the screen model with ncursesw and reads its keys.
 class Terminal : public Mirror, public KeySource {
@@ -13,9 +34,12 @@ class Terminal : public Mirror, public KeySource {
     // Null when standard output is no terminal or the terminal cannot be set up.
     static std::unique_ptr<Terminal> open();
     ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
 
     void paint(const Screen& screen, bool now) override;
     void bell() override;
+    // Keys come from standard input; when that is no terminal, asking is error 68.
     std::string readKey() override;
     void waitForKey() override;
     // Shows the last screen (unless `repaint` is false), restores the terminal and leaves the
@@ -23,7 +47,31 @@ class Terminal : public Mirror, public KeySource {
     void finish(const Screen& screen, bool repaint);
 
  private:
-    Terminal() = default;
+    using Clock = std::chrono::steady_clock;
+
+    explicit Terminal(::screen* curses);
+    void setUp();
+    void setUpColours();
+    bool followResize();
+    void drawCells(const Screen& screen);
+    int placeCursor(const Screen& screen);
+    void takeWaitingBytes();
+
+    ::screen* curses_;
+    bool keyboard_ = false;
+    int colourCount_ = 0;
+    int foregroundCount_ = 8;
+    std::array<wchar_t, 256> glyphs_{};
+    const char* setCursorStyle_ = nullptr;
+    const char* resetCursorStyle_ = nullptr;
+    int cursorStyleShown_ = 0;
+    bool cursorShown_ = false;
+    std::uint64_t paintedVersion_ = 0;
+    bool paintedOnce_ = false;
+    Clock::time_point lastPaint_{};
+    Clock::time_point lastBell_{};
+    std::string pending_;  // bytes read from the keyboard that make no whole key yet
+    Clock::time_point pendingSince_{};
     bool finished_ = false;
 };
 

@@ -1,0 +1,159 @@
+# Helpers for the terminal tests. Each test runs a plain shell in a tmux server of its own, in a
+# pane of 80x25 whose current directory is a fresh temporary directory, types into it and
+# reads the pane back. Source it with the program's path as $1.
+
+set -u
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is missing: terminal test skipped"
+    exit 77
+fi
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 path/to/daytally" >&2
+    exit 2
+fi
+
+tty_program=$(realpath "$1")
+tty_socket="daytally-tty-$$-$RANDOM"
+tty_dir=$(mktemp -d "${TMPDIR:-/tmp}/daytally-tty-XXXXXX")
+tty_pane=""
+
+tty_end() {
+    tmux -L "$tty_socket" kill-server >/dev/null 2>&1
+    rm -rf "$tty_dir"
+}
+trap tty_end EXIT
+
+tmux_() {
+    tmux -L "$tty_socket" "$@"
+}
+
+# Prints the pane and a reason, and fails the test.
+tty_fail() {
+    echo "FAIL: $*" >&2
+    echo "--- pane:" >&2
+    tty_screen | cat -n >&2
+    echo "--- cursor (row column, from 1): $(tty_cursor)" >&2
+    exit 1
+}
+
+# Starts the shell, with TERM as given (default tmux-256color), and waits for its prompt.
+tty_begin() {
+    local term=${1:-tmux-256color}
+    tmux_ -f /dev/null new-session -d -x 80 -y 25 -c "$tty_dir" \
+        "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME='$tty_dir' TERM=$term LANG=C.UTF-8 \
+         HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile --noediting -i" \; \
+        set-option -g status off
+    tty_pane=$(tmux_ display-message -p '#{pane_id}')
+    tty_wait_for '$'
+    local size
+    size=$(tmux_ display-message -p -t "$tty_pane" '#{pane_width}x#{pane_height}')
+    [ "$size" = 80x25 ] || tty_fail "the pane is $size, not 80x25"
+}
+
+# The pane as text, one line per row, trailing blanks removed.
+tty_screen() {
+    tmux_ capture-pane -p -t "$tty_pane"
+}
+
+# The pane with its colours as escape sequences.
+tty_screen_with_colours() {
+    tmux_ capture-pane -p -e -t "$tty_pane"
+}
+
+# Row n of the pane (from 1).
+tty_row() {
+    tty_screen | sed -n "$1p"
+}
+
+# The cursor as "row column", both from 1.
+tty_cursor() {
+    local y x
+    read -r y x < <(tmux_ display-message -p -t "$tty_pane" '#{cursor_y} #{cursor_x}')
+    echo "$((y + 1)) $((x + 1))"
+}
+
+# Types text literally.
+tty_type() {
+    tmux_ send-keys -t "$tty_pane" -l "$1"
+}
+
+# Presses keys by their tmux names (Enter, Escape, Home, C-c ...).
+tty_press() {
+    tmux_ send-keys -t "$tty_pane" "$@"
+}
+
+# Sends bytes given in hexadecimal, as a terminal would send them.
+tty_send_hex() {
+    tmux_ send-keys -t "$tty_pane" -H "$@"
+}
+
+# Types a command line and Enter.
+tty_run() {
+    tty_type "$1"
+    tty_press Enter
+}
+
+# Waits (10 seconds at most) until the pane shows the text.
+tty_wait_for() {
+    local text=$1 i
+    for i in $(seq 100); do
+        tty_screen | grep -qF -- "$text" && return 0
+        sleep 0.1
+    done
+    tty_fail "the pane never showed: $text"
+}
+
+# Waits until row n is exactly the text.
+tty_wait_for_row() {
+    local row=$1 text=$2 i
+    for i in $(seq 100); do
+        [ "$(tty_row "$row")" = "$text" ] && return 0
+        sleep 0.1
+    done
+    tty_fail "row $row never became: $text"
+}
+
+# Waits until the shell's prompt stands alone at row n with the cursor behind it.
+tty_wait_for_prompt_at() {
+    local row=$1 i
+    for i in $(seq 100); do
+        [ "$(tty_row "$row")" = '$' ] && [ "$(tty_cursor)" = "$row 3" ] && return 0
+        sleep 0.1
+    done
+    tty_fail "no prompt at row $row"
+}
+
+# Fails unless row n is exactly the text.
+tty_expect_row() {
+    local row=$1 text=$2 actual
+    actual=$(tty_row "$row")
+    [ "$actual" = "$text" ] || tty_fail "row $row is '$actual', expected '$text'"
+}
+
+# Runs a command in the pane and waits until it has ended; its exit status is left in the
+# file named status in the test directory.
+tty_run_and_wait() {
+    rm -f "$tty_dir/status"
+    tty_run "$1; echo \$? >status"
+    local i
+    for i in $(seq 100); do
+        [ -s "$tty_dir/status" ] && return 0
+        sleep 0.1
+    done
+    tty_fail "the command did not end: $1"
+}
+
+# Fails unless the terminal is in its normal line mode again: the modes the shell relies on
+# are on and typed text is echoed.
+tty_expect_sane_terminal() {
+    tty_run_and_wait "stty -a >modes"
+    local mode
+    for mode in icanon echo isig icrnl opost onlcr; do
+        grep -qE "(^|[ ;])$mode([ ;]|$)" "$tty_dir/modes" ||
+            tty_fail "the terminal mode $mode is off: $(cat "$tty_dir/modes")"
+    done
+    tty_type "echo typed-text"
+    tty_wait_for '$ echo typed-text'
+    tty_press Enter
+}
