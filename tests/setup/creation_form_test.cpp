@@ -279,6 +279,8 @@ TEST_F(CreationForm, FailuresLeaveNothingBehind) {
         EXPECT_EQ(failureCode(pass({c.name, "", "", "", "", "", ""})), c.code) << c.name;
         EXPECT_EQ(dir.names(), std::vector<std::string>{"NODE9.CFG"}) << c.name;
         EXPECT_NE(shown(screen(), 1, 1, 6), "Config") << "no closing screen after a failure";
+        EXPECT_EQ(screen().foreground(), 14) << "the report comes in yellow on blue";
+        EXPECT_EQ(screen().background(), 1);
     }
 }
 
