@@ -40,7 +40,7 @@ constexpr auto repaintInterval = 40ms;
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr auto escapeDelay = 25ms;
 // Two tones close together (the error beep) ring the bell once.
-constexpr auto bellInterval = 100ms;
+constexpr auto bellInterval = 20ms;
 
 // A signal handler can reach only static state: what it writes to the terminal and the modes
 // it puts back are prepared here while the terminal is set up and whenever its size changes.

@@ -1,20 +1,46 @@
 #!/usr/bin/env bash
-# Ctrl+C while the creation form waits for a key ends the run at once: the terminal is in its
-# normal mode again and no configuration file is written.
+# Ctrl+C, SIGTERM and SIGHUP while the creation form waits for a key end the run at once: the
+# terminal is in its normal mode again and no configuration file is written.
 source "$(dirname "$0")/lib.sh"
 
-tty_begin
-tty_run "$tty_program /C"
-tty_wait_for 'Path\Name .CFG file...:'
-tty_type "NODE1"
-tty_wait_for 'Path\Name .CFG file...:NODE1_'
-tty_press Enter
-tty_wait_for 'Activity Log Path\file:'
+# Starts the form in a fresh shell and waits in its second field.
+start_form() {
+    tmux_ kill-server >/dev/null 2>&1
+    tty_socket="interrupt-$$-$1"
+    find "$tty_dir" -mindepth 1 -delete
+    tty_begin
+    tty_run "$tty_program /C"
+    tty_wait_for 'Path\Name .CFG file...:'
+    tty_type "NODE1"
+    tty_wait_for 'Path\Name .CFG file...:NODE1_'
+    tty_press Enter
+    tty_wait_for 'Activity Log Path\file:'
+}
+
+# The program, a child of the pane's shell.
+program_pid() {
+    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+}
+
+expect_clean_end() {
+    tty_run_and_wait 'echo $? >exit'
+    [ "$(cat "$tty_dir/exit")" = "$1" ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected $1"
+    local leftovers
+    leftovers=$(cd "$tty_dir" && ls -A | grep -vxE 'exit|status')
+    [ -z "$leftovers" ] || tty_fail "files left behind: $leftovers"
+    tty_expect_sane_terminal
+}
+
+start_form ctrl-c
 tty_press C-c
 tty_wait_for_prompt_at 25
+expect_clean_end 130
 
-tty_run_and_wait 'echo $? >exit'
-[ "$(cat "$tty_dir/exit")" = 130 ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected 130"
-leftovers=$(cd "$tty_dir" && ls -A | grep -vxE 'exit|status')
-[ -z "$leftovers" ] || tty_fail "files left behind: $leftovers"
-tty_expect_sane_terminal
+for signal in TERM HUP; do
+    start_form "$signal"
+    pid=$(program_pid)
+    [ -n "$pid" ] || tty_fail "the program is not running"
+    kill -s "$signal" "$pid"
+    tty_wait_for '$'
+    expect_clean_end $((128 + $(kill -l "$signal")))
+done

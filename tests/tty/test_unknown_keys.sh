@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Keys the editor does not know (unknown escape sequences, function keys, characters beyond
+# ASCII) are refused with the bell and are never taken for Esc; a lone Esc is answered at once.
+source "$(dirname "$0")/lib.sh"
+
+# Sends one write of exactly these bytes.
+send_bytes() {
+    # shellcheck disable=SC2046
+    tty_send_hex $(printf '%s' "$1" | od -An -tx1)
+}
+
+tty_begin
+tty_run "clear; $tty_program /C"
+tty_wait_for 'Path\Name .CFG file...:_____'
+tty_type ab
+tty_wait_for 'Path\Name .CFG file...:ab___'
+
+for bytes in $'\e[1;5x' $'\eOP' $'\e[24~' $'\e[?1;2c' $'\ex' 'é' '│'; do
+    sleep 0.05 # two bells close together ring once
+    tmux_ pipe-pane -t "$tty_pane" -O "cat >'$tty_dir/output'"
+    send_bytes "$bytes"
+    for i in $(seq 50); do
+        grep -q $'\a' "$tty_dir/output" 2>/dev/null && break
+        sleep 0.1
+    done
+    tmux_ pipe-pane -t "$tty_pane"
+    grep -q $'\a' "$tty_dir/output" || tty_fail "no bell for $(cat -v <<<"$bytes")"
+    rm -f "$tty_dir/output"
+    tty_expect_row 3 'Path\Name .CFG file...:ab______________________________________________________'
+    [ "$(tty_cursor)" = "3 26" ] || tty_fail "$(cat -v <<<"$bytes") moved the cursor"
+done
+
+send_bytes $'\e'
+tty_wait_for_row 3 'Path\Name .CFG file...:'
+[ "$(tty_cursor)" = "4 24" ] || tty_fail "Esc did not end the first field"
+tty_press C-c
+tty_wait_for_prompt_at 25
