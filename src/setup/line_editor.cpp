@@ -192,13 +192,32 @@ bool pressKey(Console& console, EditorState& state, Field& field, std::string_vi
     return false;
 }
 
-void openField(Screen& screen, const Field& field) {
-    screen.setColours(field.foreground, field.background);
-    printAt(screen, field.row, field.fieldStart,
-            std::string(static_cast<std::size_t>(field.width), '_'));
+// Prints the prompt and the empty field, and shows the initial text in it.
+Field openField(Screen& screen, int row, int column, int width, int foreground, int background,
+                std::string_view prompt, std::string_view text) {
+    const int fieldStart = column + static_cast<int>(prompt.size());
+    printAt(screen, row, column, prompt);
+    // The field ends at column 79 at the latest, so column 80 is never written.
+    width = std::max(0, std::min(width, Screen::columns - fieldStart));
+    // A longer initial text is cut to the visible field, so what is shown is what comes back.
+    Field field{row,        fieldStart, width,
+                foreground, background, std::string(firstChars(text, width))};
+    screen.setColours(foreground, background);
+    printAt(screen, row, fieldStart, std::string(static_cast<std::size_t>(width), '_'));
     // A text that starts with a blank or a control character waits for the first redraw.
     if (!field.text.empty() && static_cast<unsigned char>(field.text.front()) > 32) {
-        printAt(screen, field.row, field.fieldStart, field.text);
+        printAt(screen, row, fieldStart, field.text);
+    }
+    return field;
+}
+
+void editUntilDone(Console& console, EditorState& state, Field& field) {
+    bool done = false;
+    while (!done) {
+        console.screen.moveCursor(field.row, field.cursorColumn());
+        console.screen.showCursor(true);
+        refreshModeIndicator(console.screen, state.insertMode);
+        done = pressKey(console, state, field, nextKey(console));
     }
 }
 
@@ -221,23 +240,8 @@ void lineEditor(Console& console, EditorState& state, int row, int column, int w
     if (row == 0) row = screen.cursorRow();
     const int savedRow = screen.cursorRow();
     const int savedColumn = screen.cursorColumn();
-    const int fieldStart = column + static_cast<int>(prompt.size());
-    printAt(screen, row, column, prompt);
-    // The field ends at column 79 at the latest, so column 80 is never written.
-    width = std::max(0, std::min(width, Screen::columns - fieldStart));
-    // A longer initial text is cut to the visible field, so what is shown is what comes back.
-    Field field{row,        fieldStart, width,
-                foreground, background, std::string(firstChars(text, width))};
-    openField(screen, field);
-
-    bool done = false;
-    while (!done) {
-        screen.moveCursor(field.row, field.cursorColumn());
-        screen.showCursor(true);
-        refreshModeIndicator(screen, state.insertMode);
-        done = pressKey(console, state, field, nextKey(console));
-    }
-
+    Field field = openField(screen, row, column, width, foreground, background, prompt, text);
+    editUntilDone(console, state, field);
     closeField(screen, state, field, restoreColours, upperCase);
     screen.moveCursor(savedRow, savedColumn);
     screen.showCursor(false);
