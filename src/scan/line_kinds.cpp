@@ -8,6 +8,13 @@ namespace {
 bool beginsWithDigit(std::string_view line) {
     return !line.empty() && line.front() >= '0' && line.front() <= '9';
 }
+
+// The phrase stands at column 7; inline, as the filter asks this of every line.
+template <std::size_t N>
+bool atColumn7(std::string_view line, const char (&phrase)[N]) {
+    constexpr std::size_t length = N - 1;
+    return line.size() >= 6 + length && line.compare(6, length, phrase) == 0;
+}
 }  // namespace
 
 bool isDatedLine(std::string_view line) {
@@ -42,11 +49,11 @@ bool isDetailLine(std::string_view line) {
 
 bool isCopiedLine(std::string_view line) {
     // The filter's tests in their order; the first that holds decides.
-    if (phraseAt(line, 7, "READY")) return false;
-    if (phraseAt(line, 7, "EVENT")) return false;
-    if (phraseAt(line, 7, "BBS")) return false;
-    if (phraseAt(line, 1, "-----")) return false;
-    if (phraseAt(line, 7, "*")) return false;
+    if (atColumn7(line, "READY")) return false;
+    if (atColumn7(line, "EVENT")) return false;
+    if (atColumn7(line, "BBS")) return false;
+    if (line.starts_with("-----")) return false;
+    if (atColumn7(line, "*")) return false;
     return beginsWithDigit(line);
 }
 

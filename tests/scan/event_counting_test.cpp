@@ -128,6 +128,26 @@ TEST(CountEvents, FindsWhatAPlainSearchFinds) {
             if (line.find(countedPhrases[i].phrase) != std::string::npos) expected |= 1U << i;
         }
         ASSERT_EQ(eventsInLine(line), expected) << line;
+        ASSERT_EQ(eventsInLinePlain(line), expected) << line;
+    }
+}
+
+// Each phrase at every column of lines of many lengths, so that it stands across every place
+// where the line is cut into blocks, and cut short by the line's end.
+TEST(CountEvents, FindsAPhraseWhereverItStands) {
+    for (std::size_t i = 0; i < countedPhrases.size(); ++i) {
+        const std::string phrase(countedPhrases[i].phrase);
+        for (std::size_t before = 0; before < 40; ++before) {
+            for (std::size_t after = 0; after < 20; ++after) {
+                const std::string line =
+                    std::string(before, 'x') + phrase + std::string(after, 'y');
+                ASSERT_EQ(eventsInLine(line), 1U << i) << line;
+                ASSERT_EQ(eventsInLinePlain(line), 1U << i) << line;
+                const std::string cut = line.substr(0, before + phrase.size() - 1);
+                ASSERT_EQ(eventsInLine(cut), 0U) << cut;
+                ASSERT_EQ(eventsInLinePlain(cut), 0U) << cut;
+            }
+        }
     }
 }
 
