@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <string_view>
 
 #include "common/interrupt.h"
@@ -64,6 +66,15 @@ void restoreOnSignal() {
         left -= static_cast<std::size_t>(written);
     }
     if (signalRestore.haveModes) tcsetattr(STDOUT_FILENO, TCSANOW, &signalRestore.shellModes);
+}
+
+// A failure nobody catches ends the program by std::terminate: the terminal is put back first,
+// so that the message it prints shows on a working terminal.
+std::terminate_handler previousTerminate = nullptr;
+[[noreturn]] void restoreAndTerminate() {
+    restoreOnSignal();
+    if (previousTerminate != nullptr) previousTerminate();
+    std::abort();
 }
 
 const char* capability(const char* name) {
@@ -167,6 +178,7 @@ Terminal::Terminal(::screen* curses) : curses_(curses) {}
 Terminal::~Terminal() {
     if (!finished_) {
         setInterruptRestore(nullptr);
+        std::set_terminate(previousTerminate);
         endwin();
     }
     delscreen(curses_);
@@ -191,6 +203,7 @@ void Terminal::setUp() {
     resetCursorStyle_ = capability("Se");
     prepareSignalRestore(resetCursorStyle_);
     setInterruptRestore(restoreOnSignal);
+    previousTerminate = std::set_terminate(restoreAndTerminate);
 }
 
 void Terminal::setUpColours() {
@@ -348,6 +361,7 @@ void Terminal::finish(const Screen& screen, bool repaint) {
     curs_set(1);
     endwin();
     setInterruptRestore(nullptr);
+    std::set_terminate(previousTerminate);
     finished_ = true;
     // endwin leaves the cursor on the last line; the prompt belongs at the cursor's row.
     const char* move = capability("cup");

@@ -129,6 +129,37 @@ TEST(DecodeKey, AControlByteInsideASequenceEndsIt) {
     EXPECT_EQ(decodeKey("\r", false).text, key::enter);
 }
 
+// Fed any run of bytes, a byte at a time as a slow line delivers them, the decoder takes every
+// byte exactly once and always gives a key text of a known shape.
+TEST(DecodeKey, TakesEveryByteOfAnyInputOnce) {
+    std::string all;
+    for (const auto& c : keyCases)
+        all += c.bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    for (const bool complete : {false, true}) {
+        std::string pending;
+        std::size_t taken = 0;
+        for (const char c : all) {
+            pending += c;
+            for (DecodedKey k = decodeKey(pending, complete); k.length > 0;
+                 k = decodeKey(pending, complete)) {
+                ASSERT_LE(k.length, pending.size());
+                ASSERT_TRUE(k.text.size() == 1 || (k.text.size() == 2 && k.text[0] == '\0'));
+                pending.erase(0, k.length);
+                taken += k.length;
+            }
+        }
+        while (!pending.empty()) {
+            const DecodedKey k = decodeKey(pending, true);
+            ASSERT_GT(k.length, 0u);
+            pending.erase(0, k.length);
+            taken += k.length;
+        }
+        EXPECT_EQ(taken, all.size());
+    }
+}
+
 TEST(DecodeKey, NothingIsNoKey) {
     EXPECT_EQ(decodeKey("", true).length, 0u);
     EXPECT_EQ(decodeKey("", true).text, "");
