@@ -10,6 +10,42 @@ namespace {
 constexpr std::array<char, 9> spinner = {0, '\xB3', '/', '\xC4', '\\', '\xB3', '/', '\xC4', '\\'};
 constexpr int labelColumn = 40;
 
+// Byte by byte, inline: a library call costs more than the label's few characters.
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+// The digits of `count` into `digits`; returns how many leading ones equal those last drawn.
+// The next count is the last one's digits counted up, which saves converting every time.
+std::size_t countDigits(const ProgressDrawing& drawn, long long count, CountDigits& digits) {
+    if (drawn.count > 0 && count == drawn.count + 1) {
+        digits = drawn.digits;
+        std::size_t at = digits.length;
+        while (at > 0 && digits.text[at - 1] == '9')
+            digits.text[--at] = '0';
+        if (at > 0) {
+            ++digits.text[at - 1];
+            return at - 1;
+        }
+        digits.text[0] = '1';  // all nines: one digit more
+        digits.text[digits.length++] = '0';
+        return 0;
+    }
+    char* end =
+        std::to_chars(digits.text.data(), digits.text.data() + digits.text.size(), count).ptr;
+    const char* begin = digits.text.data();
+    digits.length = static_cast<std::size_t>(end - begin);
+    const char* drawnBegin = drawn.digits.text.data();
+    return static_cast<std::size_t>(std::mismatch(begin, static_cast<const char*>(end), drawnBegin,
+                                                  drawnBegin + drawn.digits.length)
+                                        .first -
+                                    begin);
+}
+
 // True when the screen still shows exactly what the last call drew, in the colours now set,
 // so that only the changed digits need writing.
 bool drawingStands(const ProgressDrawing& drawn, const Progress& progress, const Screen& screen,
@@ -17,8 +53,19 @@ bool drawingStands(const ProgressDrawing& drawn, const Progress& progress, const
     return drawn.screenVersion != 0 && drawn.screenVersion == screen.version() &&
            drawn.row == progress.progressRow && drawn.row < Screen::rows &&
            drawn.foreground == screen.foreground() && drawn.background == screen.background() &&
-           drawn.label == progress.progressLabel &&
+           sameText(drawn.label, progress.progressLabel) &&
            labelColumn + static_cast<int>(textLength) - 1 <= Screen::columns;
+}
+
+void drawWhole(Screen& screen, int row, std::string_view label, const CountDigits& digits) {
+    std::array<char, 64> text{};
+    std::size_t length = label.copy(text.data(), label.size());
+    text[length++] = ' ';
+    length += static_cast<std::size_t>(
+        std::copy_n(digits.text.begin(), digits.length, text.begin() + static_cast<long>(length)) -
+        (text.begin() + static_cast<long>(length)));
+    screen.moveCursor(row, labelColumn);
+    screen.printText(std::string_view(text.data(), length));
 }
 
 }  // namespace
@@ -28,37 +75,23 @@ void showProgress(Progress& progress, Console& console) {
     Screen& screen = console.screen;
     ProgressDrawing& drawn = progress.drawn;
 
-    // The label, a blank and the digits, built on the stack: this runs once per log line.
-    std::array<char, 24> digits{};
-    const auto digitCount = static_cast<std::size_t>(
-        std::to_chars(digits.data(), digits.data() + digits.size(), progress.progressCount).ptr -
-        digits.data());
+    CountDigits digits;
+    const std::size_t same = countDigits(drawn, progress.progressCount, digits);
     const std::string_view label = std::string_view(progress.progressLabel).substr(0, 40);
-    const std::size_t textLength = label.size() + 1 + digitCount;
+    const bool onlyDigits =
+        drawingStands(drawn, progress, screen, label.size() + 1 + digits.length);
 
-    const bool incremental = drawingStands(drawn, progress, screen, textLength);
     screen.moveCursor(progress.progressRow, 11);
     screen.printText(
         std::string_view(&spinner[static_cast<std::size_t>(progress.spinnerPhase)], 1));
     screen.newLine();
-    if (incremental) {
+    if (onlyDigits) {
         // The label and the leading digits that did not change are on the screen already.
-        const auto same = static_cast<std::size_t>(
-            std::mismatch(digits.begin(), digits.begin() + static_cast<long>(digitCount),
-                          drawn.digits.begin(),
-                          drawn.digits.begin() + static_cast<long>(drawn.digitCount))
-                .first -
-            digits.begin());
         screen.moveCursor(progress.progressRow,
                           labelColumn + static_cast<int>(label.size() + 1 + same));
-        screen.printText(std::string_view(digits.data() + same, digitCount - same));
+        screen.printText(std::string_view(digits.text.data() + same, digits.length - same));
     } else {
-        std::array<char, 64> text{};
-        std::size_t length = label.copy(text.data(), label.size());
-        text[length++] = ' ';
-        std::copy_n(digits.begin(), digitCount, text.begin() + static_cast<long>(length));
-        screen.moveCursor(progress.progressRow, labelColumn);
-        screen.printText(std::string_view(text.data(), textLength));
+        drawWhole(screen, progress.progressRow, label, digits);
     }
     screen.newLine();
 
@@ -66,9 +99,9 @@ void showProgress(Progress& progress, Console& console) {
     drawn.row = progress.progressRow;
     drawn.foreground = screen.foreground();
     drawn.background = screen.background();
-    if (drawn.label != progress.progressLabel) drawn.label = progress.progressLabel;
+    if (!sameText(drawn.label, progress.progressLabel)) drawn.label = progress.progressLabel;
+    drawn.count = progress.progressCount;
     drawn.digits = digits;
-    drawn.digitCount = digitCount;
 
     ++progress.progressCount;
     ++progress.spinnerPhase;

@@ -8,6 +8,12 @@
 
 namespace daytally {
 
+// The decimal digits of a count.
+struct CountDigits {
+    std::array<char, 24> text{};
+    std::size_t length = 0;
+};
+
 // What showProgress last put on the screen, so that the next call writes only what changed.
 struct ProgressDrawing {
     std::uint64_t screenVersion = 0;  // the screen's version right after drawing; 0: nothing
@@ -15,8 +21,8 @@ struct ProgressDrawing {
     int foreground = -1;
     int background = -1;
     std::string label;
-    std::array<char, 24> digits{};
-    std::size_t digitCount = 0;
+    long long count = 0;
+    CountDigits digits;
 };
 
 // The spinner and line count shown while the log is read and the display file written.

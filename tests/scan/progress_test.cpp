@@ -47,5 +47,36 @@ TEST(ShowProgress, GoesOnFromThePhaseItWasLeftAtOnTheWritingRow) {
     EXPECT_EQ(progress.spinnerPhase, 2);
 }
 
+// Whatever else was written on the row, or the colours set, between two calls, the row shows
+// what a full redraw would show.
+TEST(ShowProgress, RedrawsWhateverChangedOnTheScreenBetweenCalls) {
+    NoKeys keys;
+    Console console(keys);
+    Progress progress;
+    Screen& screen = console.screen;
+    for (int i = 0; i < 9; ++i)
+        showProgress(progress, console);
+    screen.moveCursor(1, 40);
+    screen.printText("#################");
+    showProgress(progress, console);
+    EXPECT_EQ(textAt(screen, 1, 40, 17), "Reading Line: 10#");
+
+    screen.setColours(14, 4);
+    showProgress(progress, console);
+    for (int column = 40; column <= 55; ++column) {
+        EXPECT_EQ(screen.at(1, column).background, 4) << column;
+    }
+    EXPECT_EQ(screen.at(1, 56).background, 0);  // the "#" left from before
+
+    progress.progressCount = 7;
+    showProgress(progress, console);
+    EXPECT_EQ(textAt(screen, 1, 40, 17), "Reading Line: 71#");
+
+    progress.progressCount = 999;
+    showProgress(progress, console);
+    showProgress(progress, console);
+    EXPECT_EQ(textAt(screen, 1, 40, 19), "Reading Line: 1000 ");
+}
+
 }  // namespace
 }  // namespace daytally
