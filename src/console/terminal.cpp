@@ -104,6 +104,16 @@ void prepareSignalRestore(const char* resetCursorStyle) {
     signalRestore.current = next;
 }
 
+// A terminal that cannot place its cursor (TERM=dumb, an unknown TERM) cannot show the screen;
+// the plain text at the end serves it better.
+bool canMoveCursor() {
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+    const bool can = capability("cup") != nullptr;
+    del_curterm(cur_term);
+    return can;
+}
+
 // ncursesw draws wide characters only in a UTF-8 locale; an unset locale gets one.
 void chooseLocale() {
     std::setlocale(LC_CTYPE, "");
@@ -162,6 +172,7 @@ int cursorStyle(int start, int stop) {
 std::unique_ptr<Terminal> Terminal::open() {
     if (!isatty(STDOUT_FILENO)) return nullptr;
     chooseLocale();
+    if (!canMoveCursor()) return nullptr;
     termios shellModes{};
     const bool haveModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
     ::screen* curses = newterm(nullptr, stdout, stdin);
