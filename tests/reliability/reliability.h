@@ -131,6 +131,8 @@ inline std::string messageFor(int code) {
                    " date were found!";
         case 67:
             return "TOO MANY FILES!";
+        case 68:
+            return "DEVICE NOT AVAILABLE!";
         case 70:
             return "DISK WRITE PROTECTED!";
         case 75:
@@ -156,12 +158,14 @@ inline std::string reportFor(int code) {
     return text;
 }
 
-// Every file and directory under `root` with its bytes ("<dir>" for a directory).
+// Every file under `root` with its bytes; directories and special files only by their kind.
 inline std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string name = std::filesystem::relative(entry.path(), root).string();
-        files[name] = entry.is_directory() ? "<dir>" : slurp(entry.path().string());
+        files[name] = entry.is_directory()      ? "<dir>"
+                      : entry.is_regular_file() ? slurp(entry.path().string())
+                                                : "<special>";
     }
     return files;
 }

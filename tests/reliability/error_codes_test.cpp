@@ -1,0 +1,191 @@
+// Every failure a run can meet on this machine ends with its own code and report, leaves the
+// old bulletin as it was and loses nothing else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "reliability.h"
+
+namespace daytally::testing {
+namespace {
+
+const std::string oldBulletin = "the old bulletin\r\n";
+const std::string today = todayLogDate();
+
+// What a failed run leaves as its scan file.
+enum class Scan { Absent, Empty, Filled, AsBefore };
+
+std::string filledScanFile() {
+    const Call call;
+    return crlf({"----------  " + today, logonLine(call, today), signOffLine(call)});
+}
+
+struct Case {
+    const char* what;
+    std::function<void(Node&, const TempDir&)> setup;
+    int status;
+    Scan scan;
+};
+
+// The node's files and an old bulletin in place, then the case's own changes.
+void stage(const TempDir& dir, const Case& c) {
+    Node node;
+    dir.write(node.log, dayLog({Call{}}, today));
+    dir.write(node.display, oldBulletin);
+    c.setup(node, dir);
+    writeConfiguration(dir, node);
+}
+
+void expectFailure(const TempDir& dir, const Case& c) {
+    SCOPED_TRACE(c.what);
+    stage(dir, c);
+    auto before = snapshot(dir.path);
+    const Outcome result = runIn(dir.path, {"NODE1.CFG"});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, reportFor(c.status));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(dir.read("TODAY.BBS"), oldBulletin);
+    auto after = snapshot(dir.path);
+    const auto scanIn = [](auto& files) {
+        return files.contains("ACTSCAN.DAT") ? files["ACTSCAN.DAT"] : "<none>";
+    };
+    const std::string expectedScan[] = {"<none>", "", filledScanFile(), scanIn(before)};
+    EXPECT_EQ(scanIn(after), expectedScan[static_cast<int>(c.scan)]);
+    after.erase("ACTSCAN.DAT");
+    before.erase("ACTSCAN.DAT");
+    // Nothing else changed, and no temporary file stayed behind.
+    EXPECT_EQ(after, before);
+}
+
+TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
+    const Case cases[] = {
+        {"log missing", [](Node& n, const TempDir&) { n.log = "NOLOG.LOG"; }, 53, Scan::Absent},
+        {"log in a missing directory",
+         [](Node& n, const TempDir&) { n.log = "NOWHERE\\ACTIVITY.LOG"; }, 76, Scan::Absent},
+        {"log path empty", [](Node& n, const TempDir&) { n.log = ""; }, 64, Scan::Absent},
+        {"log that fails to read", [](Node& n, const TempDir&) { n.log = "/proc/self/mem"; }, 57,
+         Scan::Empty},
+        {"log without today",
+         [](Node&, const TempDir& d) {
+             d.write("ACTIVITY.LOG", crlf({"---------- " + otherDayLogDate()}));
+         },
+         62, Scan::Empty},
+        {"empty log", [](Node&, const TempDir& d) { d.write("ACTIVITY.LOG", ""); }, 62,
+         Scan::Empty},
+        // Nobody writes to this FIFO: it reads as an empty log rather than hanging the run.
+        {"log that is a FIFO",
+         [](Node& n, const TempDir& d) {
+             n.log = "LOG.FIFO";
+             mkfifo(d.file("LOG.FIFO").c_str(), 0600);
+         },
+         62, Scan::Empty},
+        {"scan file that is a directory",
+         [](Node&, const TempDir& d) { std::filesystem::create_directory(d.file("ACTSCAN.DAT")); },
+         75, Scan::AsBefore},
+        {"display path empty", [](Node& n, const TempDir&) { n.display = ""; }, 64, Scan::Filled},
+        {"display in a missing directory",
+         [](Node& n, const TempDir&) { n.display = "NOWHERE\\TODAY.BBS"; }, 76, Scan::Filled},
+        {"display path that is a directory",
+         [](Node& n, const TempDir& d) {
+             n.display = "BULLETINS";
+             std::filesystem::create_directory(d.file("BULLETINS"));
+         },
+         75, Scan::Filled},
+        {"display on a full device", [](Node& n, const TempDir&) { n.display = "/dev/full"; }, 61,
+         Scan::Filled},
+        // Nobody reads this FIFO: the run fails rather than waiting for a reader.
+        {"display that is a FIFO without a reader",
+         [](Node& n, const TempDir& d) {
+             n.display = "OUT.FIFO";
+             mkfifo(d.file("OUT.FIFO").c_str(), 0600);
+         },
+         68, Scan::Filled},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        expectFailure(dir, c);
+    }
+}
+
+bool canMakeImmutable(const TempDir& dir) {
+    dir.write("probe", "");
+    const std::string probe = dir.file("probe");
+    const bool can = std::system(("chattr +i '" + probe + "' 2>/dev/null").c_str()) == 0;
+    std::system(("chattr -i '" + probe + "' 2>/dev/null").c_str());
+    std::filesystem::remove(probe);
+    return can;
+}
+
+void setImmutable(const std::string& path, bool on) {
+    std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + path + "'").c_str());
+}
+
+// As root, permission bits refuse nothing: the immutable attribute stands in for a file or a
+// directory that may not be written.
+TEST(ErrorCodes, WriteProtectedFilesAreAccessErrors) {
+    TempDir probe;
+    if (!canMakeImmutable(probe)) GTEST_SKIP() << "chattr +i is not available here";
+    const Case cases[] = {
+        {"display file immutable",
+         [](Node&, const TempDir& d) { setImmutable(d.file("TODAY.BBS"), true); }, 75,
+         Scan::Filled},
+        {"display directory immutable",
+         [](Node& n, const TempDir& d) {
+             n.display = "OUT\\TODAY.BBS";
+             d.write("OUT/TODAY.BBS", oldBulletin);
+             setImmutable(d.file("OUT"), true);
+         },
+         75, Scan::Filled},
+        {"scan file immutable",
+         [](Node&, const TempDir& d) {
+             d.write("ACTSCAN.DAT", "");
+             setImmutable(d.file("ACTSCAN.DAT"), true);
+         },
+         75, Scan::Empty},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        expectFailure(dir, c);
+        std::system(("chattr -R -i '" + dir.path.string() + "' 2>/dev/null").c_str());
+    }
+}
+
+// With too few files allowed open, a run fails with 67 wherever it runs out, or finishes with
+// the same bulletin as without a limit; it never leaves a half-written one.
+TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
+    TempDir reference;
+    Node node;
+    writeConfiguration(reference, node);
+    reference.write(node.log, dayLog({Call{}}, today));
+    ASSERT_EQ(runIn(reference.path, {node.config}).status, 0);
+    const std::string newBulletin = reference.read(node.display);
+    int failures = 0, successes = 0;
+    for (rlim_t limit = 4; limit <= 8; ++limit) {
+        SCOPED_TRACE(limit);
+        TempDir dir;
+        writeConfiguration(dir, node);
+        dir.write(node.log, dayLog({Call{}}, today));
+        dir.write(node.display, oldBulletin);
+        const Outcome result = runIn(dir.path, {node.config}, {.openFiles = limit});
+        if (result.status == 67) {
+            ++failures;
+            EXPECT_EQ(result.err, reportFor(67));
+            EXPECT_EQ(dir.read(node.display), oldBulletin);
+        } else {
+            ++successes;
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(dir.read(node.display), newBulletin);
+        }
+        for (const auto& name : dir.names())
+            EXPECT_TRUE(name == node.config || name == node.log || name == node.display ||
+                        name == "ACTSCAN.DAT")
+                << name;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
+}
+
+}  // namespace
+}  // namespace daytally::testing
