@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Helpers for the terminal tests. Each test runs a plain shell in a tmux server of its own, in a
 # pane of 80x25 whose current directory is a fresh temporary directory, types into it and
 # reads the pane back. Source it with the program's path as $1.

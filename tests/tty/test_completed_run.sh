@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # After a successful run the completion box stays on the screen with its colours, the progress
 # texts stay beside it, and the shell's prompt comes below it at the cursor's row.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 examples=$(cd "$(dirname "$0")/../../examples" && pwd)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+C, SIGTERM and SIGHUP while the creation form waits for a key end the run at once: the
 # terminal is in its normal mode again and no configuration file is written.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 # Starts the form in a fresh shell and waits in its second field.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A configuration whose activity log is missing ends with the report of code 53, on the green
 # of the scan phase: yellow on green, over the whole screen.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 printf 'missing.log\r\nThe BBS\r\nThe SysOp\r\nout.bbs\r\nY\r\n' >"$tty_dir/NODE1.CFG"

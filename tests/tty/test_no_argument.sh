@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without an argument the program shows its error report, ends with 64, and leaves the
 # terminal as the shell needs it, with the report still on the screen and the prompt below it.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 tty_begin

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A terminal smaller than 80x25 shows what fits of the screen, and a terminal that changes its
 # size while the form waits shows the whole screen again.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 tty_begin

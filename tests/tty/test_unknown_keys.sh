@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keys the editor does not know (unknown escape sequences, function keys, characters beyond
 # ASCII) are refused with the bell and are never taken for Esc; a lone Esc is answered at once.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 # Sends one write of exactly these bytes.
