@@ -9,8 +9,10 @@ command -v tmux >/dev/null || {
     echo "SKIP: tmux is not installed"
     exit 77
 }
-socket=view-$$
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true' EXIT
+# Each showing gets a tmux server of its own: a server just killed may still hold its socket.
+sockets=()
+socket=""
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done' EXIT
 fail() {
     echo "FAIL: $*" >&2
     tmux -L "$socket" capture-pane -p >&2 || true
@@ -26,9 +28,12 @@ await() {
     fail "never saw: $1"
 }
 start() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
+    socket=daytally-view-$$-${#sockets[@]}-$RANDOM
+    sockets+=("$socket")
     tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-        "'$view' '$fixture'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/MODE=/'; sleep 60"
+        "env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 '$view' '$fixture'; \
+         echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/MODE=/'; sleep 60" \; \
+        set-option -g status off
 }
 
 start
