@@ -1,7 +1,10 @@
 #include "scan/progress.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 namespace daytally {
 
@@ -9,6 +12,31 @@ namespace {
 
 constexpr std::array<char, 9> spinner = {0, '\xB3', '/', '\xC4', '\\', '\xB3', '/', '\xC4', '\\'};
 constexpr int labelColumn = 40;
+
+// A cursor position built in a register. An optional made from a variable goes through the
+// stack as two small stores and one wide load, which stalls that load; at once per log line
+// this was half the cost of the display. Used only where the bytes come out as expected.
+std::optional<int> position(int value) {
+    const auto bits = std::uint64_t{static_cast<std::uint32_t>(value)} | (std::uint64_t{1} << 32);
+    return std::bit_cast<std::optional<int>>(bits);
+}
+
+bool positionsComeOutRight() {
+    for (const int value : {1, 11, 80, -1}) {
+        const std::optional<int> made = position(value);
+        if (!made.has_value() || *made != value) return false;
+    }
+    return true;
+}
+
+void moveTo(Screen& screen, int row, int column) {
+    static const bool inRegisters = positionsComeOutRight();
+    if (inRegisters) {
+        screen.moveCursor(position(row), position(column));
+    } else {
+        screen.moveCursor(row, column);
+    }
+}
 
 // Byte by byte, inline: a library call costs more than the label's few characters.
 bool sameText(std::string_view a, std::string_view b) {
@@ -49,12 +77,11 @@ std::size_t countDigits(const ProgressDrawing& drawn, long long count, CountDigi
 // True when the screen still shows exactly what the last call drew, in the colours now set,
 // so that only the changed digits need writing.
 bool drawingStands(const ProgressDrawing& drawn, const Progress& progress, const Screen& screen,
-                   std::size_t textLength) {
+                   bool sameLabel, std::size_t textLength) {
     return drawn.screenVersion != 0 && drawn.screenVersion == screen.version() &&
            drawn.row == progress.progressRow && drawn.row < Screen::rows &&
            drawn.foreground == screen.foreground() && drawn.background == screen.background() &&
-           sameText(drawn.label, progress.progressLabel) &&
-           labelColumn + static_cast<int>(textLength) - 1 <= Screen::columns;
+           sameLabel && labelColumn + static_cast<int>(textLength) - 1 <= Screen::columns;
 }
 
 void drawWhole(Screen& screen, int row, std::string_view label, const CountDigits& digits) {
@@ -64,7 +91,7 @@ void drawWhole(Screen& screen, int row, std::string_view label, const CountDigit
     length += static_cast<std::size_t>(
         std::copy_n(digits.text.begin(), digits.length, text.begin() + static_cast<long>(length)) -
         (text.begin() + static_cast<long>(length)));
-    screen.moveCursor(row, labelColumn);
+    moveTo(screen, row, labelColumn);
     screen.printText(std::string_view(text.data(), length));
 }
 
@@ -78,17 +105,18 @@ void showProgress(Progress& progress, Console& console) {
     CountDigits digits;
     const std::size_t same = countDigits(drawn, progress.progressCount, digits);
     const std::string_view label = std::string_view(progress.progressLabel).substr(0, 40);
+    const bool sameLabel = sameText(drawn.label, progress.progressLabel);
     const bool onlyDigits =
-        drawingStands(drawn, progress, screen, label.size() + 1 + digits.length);
+        drawingStands(drawn, progress, screen, sameLabel, label.size() + 1 + digits.length);
 
-    screen.moveCursor(progress.progressRow, 11);
+    moveTo(screen, progress.progressRow, 11);
     screen.printText(
         std::string_view(&spinner[static_cast<std::size_t>(progress.spinnerPhase)], 1));
     screen.newLine();
     if (onlyDigits) {
         // The label and the leading digits that did not change are on the screen already.
-        screen.moveCursor(progress.progressRow,
-                          labelColumn + static_cast<int>(label.size() + 1 + same));
+        moveTo(screen, progress.progressRow,
+               labelColumn + static_cast<int>(label.size() + 1 + same));
         screen.printText(std::string_view(digits.text.data() + same, digits.length - same));
     } else {
         drawWhole(screen, progress.progressRow, label, digits);
@@ -99,7 +127,7 @@ void showProgress(Progress& progress, Console& console) {
     drawn.row = progress.progressRow;
     drawn.foreground = screen.foreground();
     drawn.background = screen.background();
-    if (!sameText(drawn.label, progress.progressLabel)) drawn.label = progress.progressLabel;
+    if (!sameLabel) drawn.label = progress.progressLabel;
     drawn.count = progress.progressCount;
     drawn.digits = digits;
 
