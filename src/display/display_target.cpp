@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "common/file_system.h"
-#include "common/interrupt.h"
 #include "common/run_error.h"
 
 namespace daytally {
@@ -27,36 +24,11 @@ Existing existing(const std::string& path) {
     return result;
 }
 
-// A symbolic link keeps pointing at the bulletin: the file it names is the one replaced.
-std::string linkTarget(const std::string& path) {
-    char real[PATH_MAX];
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    return realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
-}
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
 }  // namespace
 
 DisplayTarget::DisplayTarget(std::string_view displayFilePath) {
     if (displayFilePath.empty()) throw RunError{error::badFileName};
-    path_ = linkTarget(resolvePath(displayFilePath));
+    path_ = replacementTarget(displayFilePath);
     const Existing old = existing(path_);
     if (old.found && S_ISDIR(old.info.st_mode)) throw RunError{error::accessDenied};
     if (old.found && !S_ISREG(old.info.st_mode)) {
@@ -66,14 +38,6 @@ DisplayTarget::DisplayTarget(std::string_view displayFilePath) {
     // A display file the SysOp made read-only stays protected, as it would if opened in place.
     if (old.found && access(path_.c_str(), W_OK) != 0) failOnPath(errno, path_);
     openTemporary();
-    const mode_t mode = old.found ? (old.info.st_mode & 07777) : (0666 & ~currentUmask());
-    if (fchmod(writer_->fd(), mode) != 0) failOnPath(errno, temporary_.path);
-}
-
-DisplayTarget::TemporaryFile::~TemporaryFile() {
-    if (path.empty()) return;
-    unlink(path.c_str());
-    unregisterTemporaryFile();
 }
 
 void DisplayTarget::openDirect() {
@@ -88,26 +52,13 @@ void DisplayTarget::openDirect() {
 }
 
 void DisplayTarget::openTemporary() {
-    std::string name = directoryOf(path_) + "/." + baseNameOf(path_) + ".XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) failOnPath(errno, name);
-    temporary_.path = name;
-    registerTemporaryFile(name);
-    writer_ = std::make_unique<LineWriter>(fd);
+    replacement_ = std::make_unique<ReplacementFile>(path_);
+    writer_ = std::make_unique<LineWriter>(replacement_->descriptor());
 }
 
 void DisplayTarget::commit() {
-    writer_->close(!temporary_.path.empty());
-    if (temporary_.path.empty()) return;
-    if (rename(temporary_.path.c_str(), path_.c_str()) != 0) failOnPath(errno, path_);
-    temporary_.path.clear();
-    unregisterTemporaryFile();
-    // The rename itself reaches the disk with the directory.
-    const int directory = open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
+    writer_->close(replacement_ != nullptr);
+    if (replacement_ != nullptr) replacement_->commit();
 }
 
 }  // namespace daytally

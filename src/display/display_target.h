@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/line_writer.h"
+#include "common/replacement_file.h"
 
 namespace daytally {
 
@@ -29,18 +30,9 @@ class DisplayTarget {
     void openDirect();
     void openTemporary();
 
-    // Removed again unless it has become the display file; a member of its own so that a
-    // failure inside the constructor removes it too.
-    struct TemporaryFile {
-        TemporaryFile() = default;
-        TemporaryFile(const TemporaryFile&) = delete;
-        TemporaryFile& operator=(const TemporaryFile&) = delete;
-        ~TemporaryFile();
-        std::string path;  // empty when writing directly or once committed
-    };
-
     std::string path_;  // the display file
-    TemporaryFile temporary_;
+    // Declared before the writer, so the writer closes the file before it is removed.
+    std::unique_ptr<ReplacementFile> replacement_;  // null when writing directly
     std::unique_ptr<LineWriter> writer_;
 };
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace daytally {
+
+// The file a replacement writes to for a name as the SysOp wrote it: a symbolic link is
+// followed, so the file it names is replaced and the link stays.
+std::string replacementTarget(std::string_view name);
 
 // A file written under a temporary name in the target's directory and renamed over the target
 // only when complete, so a failure or an interrupt never leaves a half-written target behind.

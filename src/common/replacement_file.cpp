@@ -1,9 +1,12 @@
-#include "setup/replacement_file.h"
+#include "common/replacement_file.h"
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,18 +26,36 @@ mode_t modeFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name beside the target that tells which file it will become.
 std::string temporaryPattern(const std::string& target) {
     const auto slash = target.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    return directory + ".daytally-XXXXXX";
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return directory + "." + base + ".XXXXXX";
 }
 
 }  // namespace
 
+std::string replacementTarget(std::string_view name) {
+    std::string path = resolvePath(name);
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char real[PATH_MAX];
+        if (realpath(path.c_str(), real) != nullptr) path = real;
+    }
+    return path;
+}
+
 ReplacementFile::ReplacementFile(std::string target)
     : target_(std::move(target)), temporary_(temporaryPattern(target_)) {
     do {
-        fd_ = mkstemp(temporary_.data());
+        fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) failOnPath(errno, target_);
     registerTemporaryFile(temporary_);
@@ -60,6 +81,12 @@ void ReplacementFile::commit() {
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) failOnPath(errno, target_);
     committed_ = true;
     unregisterTemporaryFile();
+    // The rename itself reaches the disk with the directory.
+    const int directory = open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
 }
 
 }  // namespace daytally
