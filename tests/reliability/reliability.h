@@ -19,6 +19,13 @@
 
 namespace daytally::testing {
 
+// Under AddressSanitizer runs are slower and memory figures mean nothing.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+
 // How a run of the real program ended.
 struct Outcome {
     int status = -1;  // exit status, or 128 + signal
