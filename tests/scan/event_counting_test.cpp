@@ -128,6 +128,7 @@ TEST(CountEvents, FindsWhatAPlainSearchFinds) {
             if (line.find(countedPhrases[i].phrase) != std::string::npos) expected |= 1U << i;
         }
         ASSERT_EQ(eventsInLine(line), expected) << line;
+        ASSERT_EQ(eventsInLineNarrow(line), expected) << line;
         ASSERT_EQ(eventsInLinePlain(line), expected) << line;
     }
 }
@@ -137,14 +138,16 @@ TEST(CountEvents, FindsWhatAPlainSearchFinds) {
 TEST(CountEvents, FindsAPhraseWhereverItStands) {
     for (std::size_t i = 0; i < countedPhrases.size(); ++i) {
         const std::string phrase(countedPhrases[i].phrase);
-        for (std::size_t before = 0; before < 40; ++before) {
+        for (std::size_t before = 0; before < 70; ++before) {
             for (std::size_t after = 0; after < 20; ++after) {
                 const std::string line =
                     std::string(before, 'x') + phrase + std::string(after, 'y');
                 ASSERT_EQ(eventsInLine(line), 1U << i) << line;
+                ASSERT_EQ(eventsInLineNarrow(line), 1U << i) << line;
                 ASSERT_EQ(eventsInLinePlain(line), 1U << i) << line;
                 const std::string cut = line.substr(0, before + phrase.size() - 1);
                 ASSERT_EQ(eventsInLine(cut), 0U) << cut;
+                ASSERT_EQ(eventsInLineNarrow(cut), 0U) << cut;
                 ASSERT_EQ(eventsInLinePlain(cut), 0U) << cut;
             }
         }
