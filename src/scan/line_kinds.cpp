@@ -48,13 +48,12 @@ bool isDetailLine(std::string_view line) {
 }
 
 bool isCopiedLine(std::string_view line) {
-    // The filter's tests in their order; the first that holds decides.
-    if (atColumn7(line, "READY")) return false;
-    if (atColumn7(line, "EVENT")) return false;
-    if (atColumn7(line, "BBS")) return false;
-    if (line.starts_with("-----")) return false;
-    if (atColumn7(line, "*")) return false;
-    return beginsWithDigit(line);
+    // The filter's tests in their order decide "not copied" until the digit test copies; so a
+    // line that does not begin with a digit is never copied, and one that does cannot begin
+    // with "-----". Asking for the digit first gives the same answers, faster.
+    if (!beginsWithDigit(line)) return false;
+    return !atColumn7(line, "READY") && !atColumn7(line, "EVENT") && !atColumn7(line, "BBS") &&
+           !atColumn7(line, "*");
 }
 
 bool isSignOffLine(std::string_view line) {
