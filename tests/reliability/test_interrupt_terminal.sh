@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Ctrl+C and SIGTERM in the middle of a normal run in a terminal: the run ends by the signal,
+# the terminal is in its normal mode again, the bulletin is the old one or the complete new
+# one, and no temporary file is left beside it.
+# shellcheck source=../tty/lib.sh
+source "$(dirname "$0")/../tty/lib.sh"
+
+today=$(date +%m/%d/%y)
+old=$'the old bulletin\r'
+# The configuration of a node whose log is $1.
+config() {
+    printf '%s\r\n' "$1" "The Test Board" "Sam SysOp" TODAY.BBS Y
+}
+
+# A log of N calls of five lines each.
+make_log() {
+    awk -v calls="$1" -v day="$today" 'BEGIN {
+        printf "---------- %s\r\n", day
+        for (i = 0; i < calls; i++) {
+            printf "14:02 CALLER %d [REGULAR] - NORFOLK, VA at 2400 bps %s\r\n", i % 1000, day
+            printf "      Bulletin #2 read\r\n      Listed new files\r\n14:03 EVENT mail\r\n"
+            printf "14:35 Signed off NORMALLY - Time Logged: %d with 27 left\r\n", i % 60
+        }
+    }'
+}
+
+# The program, a child of the pane's shell.
+program_pid() {
+    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+}
+
+fresh_pane() {  # name, log
+    tmux_ kill-server >/dev/null 2>&1
+    tty_socket="interrupt-run-$$-$1"
+    find "$tty_dir" -mindepth 1 -delete
+    config "$2" >"$tty_dir/NODE1.CFG"
+    printf '%s\n' "$old" >"$tty_dir/TODAY.BBS"
+    tty_begin
+}
+
+# Sends the signal the way a SysOp would: Ctrl+C typed, or SIGTERM from elsewhere.
+interrupt() {
+    if [ "$1" = INT ]; then
+        tty_press C-c
+    else
+        kill -s TERM "$(program_pid)"
+    fi
+}
+
+expect_clean_end() {  # signal, bulletins allowed
+    local signal=$1
+    tty_wait_for '$'
+    tty_run_and_wait 'echo $? >exit'
+    local status
+    status=$(cat "$tty_dir/exit")
+    [ "$status" = $((128 + $(kill -l "$signal"))) ] || [ "$status" = 0 ] ||
+        tty_fail "exit status $status after SIG$signal"
+    local stray
+    stray=$(cd "$tty_dir" && ls -A | grep -vxE 'exit|status|modes|NODE1.(CFG|LOG|FIFO)|TODAY.BBS|ACTSCAN.DAT')
+    [ -z "$stray" ] || tty_fail "left beside the bulletin: $stray"
+    tty_expect_sane_terminal
+}
+
+# 1. Interrupted while it waits for more of the log (a FIFO that this script keeps open).
+for signal in INT TERM; do
+    fresh_pane "fifo-$signal" NODE1.FIFO
+    mkfifo "$tty_dir/NODE1.FIFO"
+    exec 3<>"$tty_dir/NODE1.FIFO"
+    make_log 100 >&3
+    tty_run "$tty_program node1.cfg"
+    tty_wait_for 'Reading Line:'
+    sleep 0.5
+    interrupt "$signal"
+    expect_clean_end "$signal"
+    exec 3>&-
+    [ "$(cat "$tty_dir/exit")" = $((128 + $(kill -l "$signal"))) ] ||
+        tty_fail "SIG$signal did not end the waiting run"
+    [ "$(cat "$tty_dir/TODAY.BBS")" = "$old" ] || tty_fail "the old bulletin changed"
+done
+
+# 2. Interrupted at a random moment of a run over a large log.
+reference=$(mktemp -d)
+make_log 200000 >"$reference/NODE1.LOG"
+config NODE1.LOG >"$reference/NODE1.CFG"
+(cd "$reference" && "$tty_program" NODE1.CFG >/dev/null) || tty_fail "the reference run failed"
+for round in 1 2 3 4; do
+    signal=INT
+    [ $((round % 2)) = 0 ] && signal=TERM
+    fresh_pane "random-$round" NODE1.LOG
+    cp "$reference/NODE1.LOG" "$tty_dir/NODE1.LOG"
+    tty_run "$tty_program node1.cfg"
+    tty_wait_for 'Reading Line:'
+    sleep "0.$((RANDOM % 6))"
+    interrupt "$signal"
+    expect_clean_end "$signal"
+    bulletin_ok=0
+    cmp -s "$tty_dir/TODAY.BBS" "$reference/TODAY.BBS" && bulletin_ok=1
+    [ "$(cat "$tty_dir/TODAY.BBS")" = "$old" ] && bulletin_ok=1
+    [ "$bulletin_ok" = 1 ] || tty_fail "round $round: the bulletin is neither the old nor the new one"
+done
+rm -rf "$reference"
+echo "PASS: interrupted runs in a terminal"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A run that finds its directory's turn held by a stuck process waits its whole bound (60 s),
+# then gives up with 75 and its report, having made no scan file and kept the old bulletin.
+# Slow by nature: labelled "slow" in ctest.
+set -euo pipefail
+program=$(realpath "$1")
+command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
+
+work=$(mktemp -d)
+holder=""
+cleanup() {
+    [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+today=$(date +%m/%d/%y)
+printf '%s\r\n' "---------- $today" \
+    "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps $today" \
+    "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$work/ACTIVITY.LOG"
+printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$work/NODE1.CFG"
+printf 'the old bulletin\r\n' >"$work/TODAY.BBS"
+before=$(cd "$work" && ls -A && cat TODAY.BBS)
+
+# The stuck holder: a process that takes the directory's lock and never lets go.
+(exec 9<"$work" && flock 9 && exec sleep 600) &
+holder=$!
+for _ in $(seq 200); do
+    flock -n "$work" true || break
+    sleep 0.05
+done
+flock -n "$work" true && { echo "FAIL: the holder never took the lock"; exit 1; }
+
+start=$SECONDS
+status=0
+(cd "$work" && "$program" NODE1.CFG >"$work/../lock-out-$$" 2>"$work/../lock-err-$$") || status=$?
+waited=$((SECONDS - start))
+out=$(cat "$work/../lock-out-$$")
+err=$(cat "$work/../lock-err-$$")
+rm -f "$work/../lock-out-$$" "$work/../lock-err-$$"
+
+fail=0
+[ "$status" = 75 ] || { echo "FAIL: exit status $status, wanted 75"; fail=1; }
+expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  75\nPATH / FILE ACCESS ERROR!')
+[ "$err" = "$expected" ] || { echo "FAIL: report: $err"; fail=1; }
+[ -z "$out" ] || { echo "FAIL: printed on stdout: $out"; fail=1; }
+[ "$waited" -ge 55 ] || { echo "FAIL: gave up after ${waited} s, before its bound"; fail=1; }
+[ "$(cd "$work" && ls -A && cat TODAY.BBS)" = "$before" ] ||
+    { echo "FAIL: the directory changed: $(ls -A "$work")"; fail=1; }
+
+# Once the holder is gone the same run goes through.
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+holder=""
+status=0
+(cd "$work" && "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
+[ "$status" = 0 ] || { echo "FAIL: after the holder ended: exit status $status"; fail=1; }
+[ ! -e "$work/ACTSCAN.DAT" ] || { echo "FAIL: scan file left"; fail=1; }
+[ "$fail" = 0 ] && echo "PASS: a stuck lock holder makes the run give up with 75 after ${waited} s"
+exit "$fail"
