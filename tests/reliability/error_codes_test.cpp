@@ -155,6 +155,8 @@ TEST(ErrorCodes, WriteProtectedFilesAreAccessErrors) {
 // With too few files allowed open, a run fails with 67 wherever it runs out, or finishes with
 // the same bulletin as without a limit; it never leaves a half-written one.
 TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
+    // The sanitizers' own checks need free descriptors (for pipes) and misreport without them.
+    if (sanitized) GTEST_SKIP() << "not meaningful under the sanitizers";
     TempDir reference;
     Node node;
     writeConfiguration(reference, node);
