@@ -99,8 +99,10 @@ class Load : public ::testing::Test {
         writeConfiguration(small, Node{});
         small.write("ACTIVITY.LOG", dayLog({Call{}}, todayLogDate()));
         const Measured result = runMeasured(small);
+        // 125: this machine does not let a test trace its child.
+        if (result.status == 125 || result.peakKiB < 0)
+            GTEST_SKIP() << "the program's memory cannot be measured here";
         ASSERT_EQ(result.status, 0);
-        if (result.peakKiB < 0) GTEST_SKIP() << "the program's memory cannot be measured here";
         baselineKiB = result.peakKiB;
     }
 
