@@ -67,11 +67,18 @@ for signal in INT TERM; do
     mkfifo "$tty_dir/NODE1.FIFO"
     exec 3<>"$tty_dir/NODE1.FIFO"
     make_log 100 >&3
+    # A line now and then, so the screen keeps moving while the run waits for the next one.
+    (for _ in $(seq 400); do
+        printf '      Listed new files\r\n'
+        sleep 0.05
+    done) >&3 &
+    feeder=$!
     tty_run "$tty_program node1.cfg"
     tty_wait_for 'Reading Line:'
-    sleep 0.5
     interrupt "$signal"
     expect_clean_end "$signal"
+    kill "$feeder" 2>/dev/null || true
+    wait "$feeder" 2>/dev/null || true
     exec 3>&-
     [ "$(cat "$tty_dir/exit")" = $((128 + $(kill -l "$signal"))) ] ||
         tty_fail "SIG$signal did not end the waiting run"
