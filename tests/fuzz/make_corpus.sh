@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$out"
 
 head=$'The Lanterna Exchange\nSam Sysop\nY\n'
+# shellcheck disable=SC2059  # each seed is written as a printf format
 seed() {  # name, log bytes (printf format)
     { printf '%s' "$head"; printf -- "$2"; } >"$out/$1"
 }
@@ -31,4 +32,4 @@ seed system-lines "---------- 12/21/92\r\n14:00 READY\r\n14:00 EVENT\r\n14:00 BB
 seed line-ends "---------- 12/21/92\r14:02 A [B] - C at 2400 bps 12/21/92\n\r\r\n14:03 Signed off NORMALLY\r\x1a${normal}"
 seed no-today "---------- 12/20/92\r\n${logon}${normal}"
 seed empty ""
-echo "$(ls "$out" | wc -l) seeds in $out ($count from fixtures)"
+echo "$(find "$out" -type f | wc -l) seeds in $out ($count from fixtures)"

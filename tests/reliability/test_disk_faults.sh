@@ -14,6 +14,7 @@ if [ "${DAYTALLY_PRIVATE_MOUNTS:-}" != 1 ]; then
 fi
 
 work=$(mktemp -d)
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
     for m in "$work"/*; do mountpoint -q "$m" && umount "$m"; done
     rm -rf "$work"

@@ -2,7 +2,7 @@
 # Ctrl+C and SIGTERM in the middle of a normal run in a terminal: the run ends by the signal,
 # the terminal is in its normal mode again, the bulletin is the old one or the complete new
 # one, and no temporary file is left beside it.
-# shellcheck source=../tty/lib.sh
+# shellcheck source-path=SCRIPTDIR source=../tty/lib.sh
 source "$(dirname "$0")/../tty/lib.sh"
 
 today=$(date +%m/%d/%y)
@@ -56,7 +56,8 @@ expect_clean_end() {  # signal, bulletins allowed
     [ "$status" = $((128 + $(kill -l "$signal"))) ] || [ "$status" = 0 ] ||
         tty_fail "exit status $status after SIG$signal"
     local stray
-    stray=$(cd "$tty_dir" && ls -A | grep -vxE 'exit|status|modes|NODE1.(CFG|LOG|FIFO)|TODAY.BBS|ACTSCAN.DAT')
+    stray=$(find "$tty_dir" -mindepth 1 -printf '%f\n' |
+        grep -vxE 'exit|status|modes|NODE1.(CFG|LOG|FIFO)|TODAY.BBS|ACTSCAN.DAT')
     [ -z "$stray" ] || tty_fail "left beside the bulletin: $stray"
     tty_expect_sane_terminal
 }

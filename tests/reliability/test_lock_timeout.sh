@@ -8,6 +8,7 @@ command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
 
 work=$(mktemp -d)
 holder=""
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
     [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
     rm -rf "$work"
