@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the seed corpus of the fuzz target in DIR: every activity log among the test fixtures
-# with its dates set to the harness's day (12/21/92), and a few small logs of the cases that
+# and the examples with its dates set to the harness's day (12/21/92), and a few small logs of the cases that
 # matter most. Each seed is the BBS name, the SysOp's name and the locals answer, one per LF
 # line, followed by the log.
 set -euo pipefail
@@ -17,9 +17,10 @@ seed() {  # name, log bytes (printf format)
 count=0
 while IFS= read -r -d '' log; do
     count=$((count + 1))
-    { printf '%s' "$head"; sed -e 's#@@DATE@@#12/21/92#g' -e 's#@@OTHERDATE@@#12/20/92#g' "$log"; } \
-        >"$out/fixture-$count"
-done < <(find "$root/tests" -path '*/fixtures/*' -type f -iname '*.log' -print0 | sort -z)
+    { printf '%s' "$head"; sed -e 's#@@DATE@@#12/21/92#g' -e 's#@@OTHERDATE@@#12/20/92#g' \
+        -e 's#{TODAY}#12/21/92#g' -e 's#{YESTERDAY}#12/20/92#g' "$log"; } >"$out/fixture-$count"
+done < <(find "$root/tests" "$root/examples" -path '*/fixtures/*' -type f -iname '*.log' -print0 \
+    -o -path "$root/examples/*" -type f -iname '*.log' -print0 | sort -z)
 
 logon='14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps 12/21/92\r\n'
 normal='14:35 Signed off NORMALLY - Time Logged: 33 with 27 left\r\n'
