@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/run_error.h"
@@ -110,10 +111,31 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+std::vector<std::string_view> crlfLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find("\r\n");
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+    }
+    return lines;
+}
+
+bool isCallerLine(std::string_view line) {
+    const bool lead = line.starts_with("@0E@") || line.starts_with("@1E@") ||
+                      line.starts_with("@4F@") || line.starts_with("@0C@");
+    return lead && line.ends_with("@00@");
+}
+
 void checkSuccess() {
     const std::string bulletin = readFile(displayName);
     check(bulletin.starts_with("@CLS@@1F@\xDA"), "a finished run writes the head of the bulletin");
     check(endsWith(bulletin, "\r\n@PAUSE@\r\n"), "a finished run writes the whole bulletin");
+    const auto lines = crlfLines(bulletin);
+    check(lines.size() >= 8 + 14, "a bulletin has its 8 head and 14 tail lines");
+    check(lines[lines.size() - 14].starts_with("@09@"), "the tail begins with its bar");
+    for (std::size_t i = 8; i + 14 < lines.size(); ++i)
+        check(isCallerLine(lines[i]), "every caller line keeps its layout, whatever the log holds");
     check(namesHere() == std::set<std::string>{std::string(configName), std::string(logName),
                                                std::string(displayName)},
           "a finished run leaves neither scan file nor temporary file");
