@@ -127,7 +127,78 @@ bool isCallerLine(std::string_view line) {
     return lead && line.ends_with("@00@");
 }
 
-void checkSuccess() {
+// The twenty counted phrases and the label their count stands after in the bulletin.
+struct Counted {
+    std::string_view phrase;
+    std::string_view label;
+};
+constexpr Counted counted[] = {
+    {"Tomcat mail packet upload", "@0E@TomCat Uploads..:@0C@"},
+    {"Tomcat mail packet download", "@0E@TomCat Downloads:@0C@"},
+    {"UPLOADED", "@0B@Files Uploaded..:@0A@"},
+    {"downloaded from", "@0B@Files Downloaded:@0A@"},
+    {"Newsletter file read", "@0D@Newsletter Read.:@0E@"},
+    {"line message left", "@0E@On-Line Messages Left..:@0C@"},
+    {"Bulletin", "@0D@Bulletins Read..:@0E@"},
+    {"Viewed Stats", "@0D@Statistics Viewed......:@0D@"},
+    {"Paged sysop", "@0F@SysOp Paged.....:@0B@"},
+    {"DOOR #", "@0F@Doors Entered...:@0B@"},
+    {"Birthday Greeting", "@09@Birthdays Today.:@0C@"},
+    {"Compressed file viewed", "@0B@Compressed Files Viewed:@0A@"},
+    {"Listed new files", "@09@New Files Listed:@0C@"},
+    {"Fast Login access allowed", "@09@Fast Logins Allowed....:@0C@"},
+    {"1200 bps", "@0E@ 1200 Baud Calls:@0A@"},
+    {"2400 bps", "@0E@ 2400 Baud Calls:@0A@"},
+    {"9600 bps", "@0E@ 9600 Baud Calls.......:@0A@"},
+    {"14400 bps", "@0F@14400 Baud Calls:@0B@"},
+    {"19200 bps", "@0F@19200 Baud Calls:@0B@"},
+    {"on locally", "@0F@Local Logons...........:@0B@"},
+};
+
+// The log's lines, read the slow and obvious way: CR ends a line, an LF right after it is
+// skipped, byte 26 ends the log.
+std::vector<std::string_view> logLines(std::string_view log) {
+    log = log.substr(0, log.find('\x1a'));
+    std::vector<std::string_view> lines;
+    while (!log.empty()) {
+        const auto end = log.find('\r');
+        lines.push_back(log.substr(0, end));
+        log.remove_prefix(end == std::string_view::npos ? log.size() : end + 1);
+        if (!log.empty() && log.front() == '\n') log.remove_prefix(1);
+    }
+    return lines;
+}
+
+// The three-character value text of a count.
+std::string valueText(long count) {
+    std::string text = " " + std::to_string(count);
+    text.resize(3, ' ');
+    return text;
+}
+
+// Each counted phrase's count, worked out again from the log, stands after its label.
+void checkCounts(std::string_view log, std::string_view bulletin) {
+    const auto lines = logLines(log);
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::string_view line = lines[start];
+        const std::string_view date = line.size() > 8 ? line.substr(line.size() - 8) : line;
+        if (line.find('/') != std::string_view::npos && date.size() >= 5 &&
+            date.substr(3, 2) == "21")
+            break;
+        ++start;
+    }
+    check(start < lines.size(), "a finished run had a start line");
+    for (const auto& c : counted) {
+        long count = 0;
+        for (std::size_t i = start; i < lines.size(); ++i)
+            count += lines[i].find(c.phrase) != std::string_view::npos;
+        const std::string shown = std::string(c.label) + valueText(count);
+        check(bulletin.find(shown) != std::string_view::npos, "each phrase is counted once a line");
+    }
+}
+
+void checkSuccess(std::string_view log) {
     const std::string bulletin = readFile(displayName);
     check(bulletin.starts_with("@CLS@@1F@\xDA"), "a finished run writes the head of the bulletin");
     check(endsWith(bulletin, "\r\n@PAUSE@\r\n"), "a finished run writes the whole bulletin");
@@ -136,6 +207,8 @@ void checkSuccess() {
     check(lines[lines.size() - 14].starts_with("@09@"), "the tail begins with its bar");
     for (std::size_t i = 8; i + 14 < lines.size(); ++i)
         check(isCallerLine(lines[i]), "every caller line keeps its layout, whatever the log holds");
+    // Lines longer than the reader hands out whole are counted piece by piece.
+    if (log.size() < 65536) checkCounts(log, bulletin);
     check(namesHere() == std::set<std::string>{std::string(configName), std::string(logName),
                                                std::string(displayName)},
           "a finished run leaves neither scan file nor temporary file");
@@ -175,6 +248,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkFailure(failure.code);
         return 0;
     }
-    checkSuccess();
+    checkSuccess(input);
     return 0;
 }
