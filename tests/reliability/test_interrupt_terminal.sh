@@ -26,7 +26,9 @@ make_log() {
 
 # The program, a child of the pane's shell.
 program_pid() {
-    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+    local shell
+    shell=$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')
+    cat "/proc/$shell/task/$shell/children" 2>/dev/null || pgrep -P "$shell"
 }
 
 fresh_pane() {  # name, log
