@@ -94,7 +94,8 @@ void removeWorkingDirectory() {
     std::filesystem::remove_all(workingDirectory, ignored);
 }
 
-// One directory for the whole session, in memory where the machine has /dev/shm.
+// One directory for the whole session, in memory where the machine has /dev/shm. Entered at
+// the first input, so the fuzzer's own paths must be absolute.
 bool enterWorkingDirectory() {
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                            ? "/dev/shm"
