@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace daytally {
@@ -11,9 +12,14 @@ class Clock {
     virtual std::string today() const = 0;
 };
 
+// Reads the time for every call but formats the date again only when the second has changed.
 class SystemClock : public Clock {
  public:
     std::string today() const override;
+
+ private:
+    mutable std::time_t second_ = -1;
+    mutable std::string date_;
 };
 
 // A clock that tests set.

@@ -1,6 +1,5 @@
 #include "console/screen.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/run_error.h"
@@ -9,70 +8,64 @@
 namespace daytally {
 
 Screen::Screen() {
-    cells_.fill(blankCell());
-    bytes_.fill(' ');
+    blankCells(0, rows * columns);
 }
 
-Cell Screen::blankCell() const {
-    return Cell{' ', foreground_, background_, blink_};
+Cell Screen::at(int row, int column) const {
+    const auto i = index(row, column);
+    const std::uint8_t attribute = attributes_[i];
+    return Cell{static_cast<unsigned char>(bytes_[i]), static_cast<std::uint8_t>(attribute & 15),
+                static_cast<std::uint8_t>((attribute >> 4) & 7), (attribute & blinkBit) != 0};
+}
+
+// Blanks in the current colours.
+void Screen::blankCells(std::size_t from, std::size_t count) {
+    std::memset(bytes_.data() + from, ' ', count);
+    std::memset(attributes_.data() + from, attribute_, count);
 }
 
 void Screen::clearScreen() {
-    cells_.fill(blankCell());
-    bytes_.fill(' ');
+    blankCells(0, rows * columns);
     row_ = 1;
     column_ = 1;
     ++version_;
 }
 
 void Screen::setColours(int foreground, int background) {
-    foreground_ = static_cast<std::uint8_t>(foreground & 15);
-    blink_ = (foreground & 16) != 0;
-    background_ = static_cast<std::uint8_t>(background & 7);
+    attribute_ = static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) |
+                                           ((foreground & 16) != 0 ? blinkBit : 0));
 }
 
 void Screen::moveCursor(std::optional<int> row, std::optional<int> column) {
-    const int newRow = row.value_or(row_);
-    const int newColumn = column.value_or(cursorColumn());
-    if (newRow < 1 || newRow > rows || newColumn < 1 || newColumn > columns) {
-        throw RunError{error::illegalArgument};
-    }
-    row_ = newRow;
-    column_ = newColumn;
-    ++version_;
+    moveCursor(row.value_or(row_), column.value_or(cursorColumn()));
 }
 
-void Screen::advanceRow() {
-    column_ = 1;
-    if (row_ < rows) {
-        ++row_;
-        return;
-    }
-    std::move(cells_.begin() + columns, cells_.end(), cells_.begin());
-    std::fill(cells_.end() - columns, cells_.end(), blankCell());
-    std::memmove(bytes_.data(), bytes_.data() + columns, (rows - 1) * columns);
-    std::fill(bytes_.end() - columns, bytes_.end(), ' ');
+void Screen::refuseMove() {
+    throw RunError{error::illegalArgument};
+}
+
+void Screen::scrollUp() {
+    constexpr std::size_t kept = (rows - 1) * columns;
+    std::memmove(bytes_.data(), bytes_.data() + columns, kept);
+    std::memmove(attributes_.data(), attributes_.data() + columns, kept);
+    blankCells(kept, columns);
 }
 
 void Screen::putByte(unsigned char byte) {
     if (column_ > columns) advanceRow();
     const auto at = index(row_, column_);
-    cells_[at] = Cell{byte, foreground_, background_, blink_};
     bytes_[at] = static_cast<char>(byte);
+    attributes_[at] = attribute_;
     ++column_;
 }
 
-void Screen::printText(std::string_view text) {
+// Text longer than the rest of its row: one of at most 80 characters starts on the next row,
+// and output past column 80 goes on at column 1 of the next.
+void Screen::printWrapping(std::string_view text) {
     if (text.empty()) return;
-    const int room = columns - column_ + 1;
-    if (static_cast<int>(text.size()) > room && text.size() <= columns) advanceRow();
+    if (text.size() <= columns) advanceRow();
     for (const char c : text)
         putByte(static_cast<unsigned char>(c));
-    ++version_;
-}
-
-void Screen::newLine() {
-    advanceRow();
     ++version_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -29,8 +30,25 @@ class Screen {
     void setColours(int foreground, int background);
     // A row outside 1-25 or a column outside 1-80 is error 5; a left-out value is kept.
     void moveCursor(std::optional<int> row, std::optional<int> column);
-    void printText(std::string_view text);
-    void newLine();
+    void moveCursor(int row, int column) {
+        if (row < 1 || row > rows || column < 1 || column > columns) refuseMove();
+        row_ = row;
+        column_ = column;
+        ++version_;
+    }
+    void printText(std::string_view text) {
+        // Most text fits in the rest of its row.
+        if (text.empty() || text.size() > static_cast<std::size_t>(columns - column_ + 1)) {
+            printWrapping(text);
+            return;
+        }
+        putInRow(text);
+        ++version_;
+    }
+    void newLine() {
+        advanceRow();
+        ++version_;
+    }
     void printNumber(long long number);
     void showCursor(bool visible) { cursorVisible_ = visible; }
     void setCursorShape(int start, int stop);
@@ -40,10 +58,10 @@ class Screen {
     bool cursorVisible() const { return cursorVisible_; }
     int cursorShapeStart() const { return shapeStart_; }
     int cursorShapeStop() const { return shapeStop_; }
-    int foreground() const { return foreground_ + (blink_ ? 16 : 0); }
-    int background() const { return background_; }
+    int foreground() const { return (attribute_ & 15) + ((attribute_ & blinkBit) != 0 ? 16 : 0); }
+    int background() const { return (attribute_ >> 4) & 7; }
 
-    const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
+    Cell at(int row, int column) const;
     // The 80 bytes of a row, for tests and plain output.
     std::string_view rowBytes(int row) const;
     // Goes up with every change, so a mirror knows when to repaint.
@@ -53,17 +71,35 @@ class Screen {
     static std::size_t index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * columns + (column - 1));
     }
-    void advanceRow();
+    [[noreturn]] static void refuseMove();
+    void printWrapping(std::string_view text);
+    void advanceRow() {
+        column_ = 1;
+        if (row_ < rows) {
+            ++row_;
+        } else {
+            scrollUp();
+        }
+    }
+    void scrollUp();
     void putByte(unsigned char byte);
-    Cell blankCell() const;
+    // Text that fits in the rest of the cursor's row, in one sweep.
+    void putInRow(std::string_view text) {
+        const auto at = index(row_, column_);
+        std::memcpy(bytes_.data() + at, text.data(), text.size());
+        std::memset(attributes_.data() + at, attribute_, text.size());
+        column_ += static_cast<int>(text.size());
+    }
+    void blankCells(std::size_t from, std::size_t count);
 
-    std::array<Cell, rows * columns> cells_{};
+    // A cell is its byte and its colours as one PC text attribute: blink, background,
+    // foreground from the top bit down. Kept apart, a run of text is two block copies.
+    static constexpr std::uint8_t blinkBit = 0x80;
     std::array<char, rows * columns> bytes_{};
+    std::array<std::uint8_t, rows * columns> attributes_{};
     int row_ = 1;
-    int column_ = 1;  // 81 once column 80 is written, until the next output or move
-    std::uint8_t foreground_ = 7;
-    std::uint8_t background_ = 0;
-    bool blink_ = false;
+    int column_ = 1;              // 81 once column 80 is written, until the next output or move
+    std::uint8_t attribute_ = 7;  // the colours of later output
     bool cursorVisible_ = false;
     int shapeStart_ = 6;
     int shapeStop_ = 7;

@@ -14,65 +14,85 @@ constexpr std::string_view exceededMark = "@0C@X@0F@";
 constexpr std::string_view distantPlanet = "<A Distant Planet>";
 constexpr std::string_view localSpeed = "38400 ";
 
+// Where the pieces of one call stand in its two lines, before any padding.
+struct CallerCuts {
+    std::string_view minutes = " ";
+    std::string_view head;
+    std::string_view speed = localSpeed;
+    std::string_view place;
+    bool newUser = false;
+};
+
 // The minutes between "Logged:" and the blank before "with"; false when they cannot be cut.
-bool takeMinutes(std::string_view signOff, CallerFields& fields) {
+bool cutMinutes(std::string_view signOff, CallerCuts& cuts) {
     if (findText(signOff, "Time Logged:") == 0) return true;
     const long start = findText(signOff, "Logged:") + 7;
     const long end = findText(signOff, "with") - 1;
     if (end - start < 0) return false;
-    fields.minutesText = cutText(signOff, start, end - start);
+    cuts.minutes = cutText(signOff, start, end - start);
     return true;
 }
 
-bool takeHead(std::string_view logon, CallerFields& fields) {
-    const long bracket = findText(logon, "[");
-    if (bracket - 2 < 0) return false;
-    fields.logonHead = padRight(firstChars(logon, bracket - 2), 25);
-    return true;
-}
-
-bool takeSpeed(std::string_view logon, CallerFields& fields) {
+bool cutSpeed(std::string_view logon, CallerCuts& cuts) {
     const long bps = findText(logon, "bps");
-    if (bps == 0) {
-        fields.speedText = localSpeed;
-        return true;
-    }
+    if (bps == 0) return true;
     if (bps - 6 < 1) return false;
-    fields.speedText = cutText(logon, bps - 6, 6);
+    cuts.speed = cutText(logon, bps - 6, 6);
     return true;
 }
 
-void takeNewUser(std::string_view logon, SignOffKind kind, CallerFields& fields) {
-    const long bracket = findText(logon, "[");
-    if (bracket == 0) return;
+bool isNewUser(std::string_view logon, long bracket, SignOffKind kind) {
     const std::string_view marker = cutText(logon, bracket + 1, 5);
     // A carrier drop compares the marker as written: only capitals match.
-    const bool isNew =
-        kind == SignOffKind::CarrierDrop ? marker == "NEWUS" : upperCaseText(marker) == "NEWUS";
-    if (isNew) fields.newUserFlag = newUserMark;
+    if (kind == SignOffKind::CarrierDrop) return marker == "NEWUS";
+    return upperCaseText(marker) == "NEWUS";
 }
 
 // The place between "]" and "at" or "locally"; a line with no start or no end of a place of
 // its own is shown as coming from a distant planet.
-bool takePlace(std::string_view logon, CallerFields& fields) {
+bool cutPlace(std::string_view logon, CallerCuts& cuts) {
     const long close = findText(logon, "]");
-    const long at = findText(logon, "at");
+    if (close == 0) return true;
     const long locally = findText(logon, "locally");
-    std::string place;
-    if (close > 0 && (at > 0 || locally > 0)) {
-        const long start = close + 4;
-        const long end = locally > 0 ? locally - 4 : at;
-        if (end - start < 0) return false;
-        place = cutText(logon, start, end - start);
-    }
-    if (place.empty() || place == " ") place = distantPlanet;
-    fields.placeText = firstChars(padRight(place, 21), 21);
+    const long end = locally > 0 ? locally - 4 : findText(logon, "at");
+    if (end == 0 && locally == 0) return true;
+    const long start = close + 4;
+    if (end - start < 0) return false;
+    cuts.place = cutText(logon, start, end - start);
     return true;
 }
 
-void takeKindMark(SignOffKind kind, CallerFields& fields) {
+std::optional<CallerCuts> cutCall(std::string_view logon, std::string_view signOff,
+                                  SignOffKind kind) {
+    CallerCuts cuts;
+    const long bracket = findText(logon, "[");
+    if (bracket - 2 < 0) return std::nullopt;
+    cuts.head = firstChars(logon, bracket - 2);
+    if (!cutMinutes(signOff, cuts) || !cutSpeed(logon, cuts) || !cutPlace(logon, cuts)) {
+        return std::nullopt;
+    }
+    cuts.newUser = isNewUser(logon, bracket, kind);
+    return cuts;
+}
+
+// The texts are assigned into the fields kept from the last call, so their room is reused.
+void fillFields(const CallerCuts& cuts, std::string_view logon, std::string_view signOff,
+                SignOffKind kind, CallerFields& fields) {
+    clearCallerFields(fields);
+    fields.logonDate = lastChars(logon, 8);
+    fields.minutesText = cuts.minutes;
+    fields.logonHead = cuts.head;
+    if (fields.logonHead.size() < 25) fields.logonHead.resize(25, ' ');
+    fields.speedText = cuts.speed;
+    if (cuts.newUser) fields.newUserFlag = newUserMark;
+    const bool noPlace = cuts.place.empty() || cuts.place == " ";
+    fields.placeText = noPlace ? distantPlanet : cuts.place;
+    fields.placeText.resize(21, ' ');
     if (kind == SignOffKind::CarrierDrop) fields.carrierFlag = carrierMark;
     if (kind == SignOffKind::ExceededTime) fields.exceededFlag = exceededMark;
+    fields.logoffTime = firstChars(signOff, 5);
+    fields.logonTime = firstChars(fields.logonHead, 5);
+    fields.callerName = cutText(fields.logonHead, 7, 30);
 }
 
 // The colour codes and blanks around the fields of one kind and form of caller line.
@@ -126,44 +146,51 @@ std::optional<LineForm> listCall(DisplayRun& run, const CallerFields& fields, Si
 
 }  // namespace
 
-std::optional<CallerFields> callerFieldsFor(std::string_view logonLine,
-                                            std::string_view signOffLine, SignOffKind kind) {
-    CallerFields fields;
-    clearCallerFields(fields);
-    fields.logonDate = lastChars(logonLine, 8);
-    if (!takeMinutes(signOffLine, fields)) return std::nullopt;
-    if (!takeHead(logonLine, fields)) return std::nullopt;
-    if (!takeSpeed(logonLine, fields)) return std::nullopt;
-    takeNewUser(logonLine, kind, fields);
-    if (!takePlace(logonLine, fields)) return std::nullopt;
-    takeKindMark(kind, fields);
-    fields.logoffTime = firstChars(signOffLine, 5);
-    fields.logonTime = firstChars(fields.logonHead, 5);
-    fields.callerName = cutText(fields.logonHead, 7, 30);
-    return fields;
+bool callerFieldsFor(std::string_view logonLine, std::string_view signOffLine, SignOffKind kind,
+                     CallerFields& fields) {
+    const auto cuts = cutCall(logonLine, signOffLine, kind);
+    if (!cuts) return false;
+    fillFields(*cuts, logonLine, signOffLine, kind, fields);
+    return true;
 }
 
 std::string callerLineText(const CallerFields& fields, SignOffKind kind, LineForm form) {
     const LineLayout& layout =
         layouts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(form)];
     const auto& s = layout.separators;
-    std::string line(layout.lead);
-    for (const std::string_view part :
-         {std::string_view(fields.logonDate), s[0], std::string_view(fields.logonTime), s[1],
-          std::string_view(fields.callerName), std::string_view(" "),
-          std::string_view(fields.placeText), s[2], std::string_view(fields.logoffTime), s[3],
-          std::string_view(fields.speedText), s[4], std::string_view(fields.newUserFlag),
-          std::string_view(fields.carrierFlag), s[5], std::string_view(fields.exceededFlag), s[6],
-          std::string_view(fields.minutesText), std::string_view("@00@")}) {
+    const std::string_view parts[] = {layout.lead,
+                                      fields.logonDate,
+                                      s[0],
+                                      fields.logonTime,
+                                      s[1],
+                                      fields.callerName,
+                                      " ",
+                                      fields.placeText,
+                                      s[2],
+                                      fields.logoffTime,
+                                      s[3],
+                                      fields.speedText,
+                                      s[4],
+                                      fields.newUserFlag,
+                                      fields.carrierFlag,
+                                      s[5],
+                                      fields.exceededFlag,
+                                      s[6],
+                                      fields.minutesText,
+                                      "@00@"};
+    std::size_t length = 0;
+    for (const std::string_view part : parts)
+        length += part.size();
+    std::string line;
+    line.reserve(length);
+    for (const std::string_view part : parts)
         line.append(part);
-    }
     return line;
 }
 
 void writeCallerLine(DisplayRun& run, std::string_view logonLine, std::string_view signOffLine,
                      SignOffKind kind) {
-    if (auto fields = callerFieldsFor(logonLine, signOffLine, kind)) {
-        run.fields = std::move(*fields);
+    if (callerFieldsFor(logonLine, signOffLine, kind, run.fields)) {
         if (const auto form = listCall(run, run.fields, kind)) {
             run.writeLine(callerLineText(run.fields, kind, *form));
         }

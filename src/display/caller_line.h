@@ -9,10 +9,10 @@
 
 namespace daytally {
 
-// The caller fields of one call, or nothing when the pair of lines is malformed (a cut that
-// would start before column 1 or have a negative length).
-std::optional<CallerFields> callerFieldsFor(std::string_view logonLine,
-                                            std::string_view signOffLine, SignOffKind kind);
+// Fills the caller fields of one call; false, with the fields untouched, when the pair of lines
+// is malformed (a cut that would start before column 1 or have a negative length).
+bool callerFieldsFor(std::string_view logonLine, std::string_view signOffLine, SignOffKind kind,
+                     CallerFields& fields);
 
 enum class LineForm { Regular, NewUser, Local };
 

@@ -1,28 +1,17 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "console/console.h"
 
 namespace daytally {
 
-// The decimal digits of a count.
-struct CountDigits {
-    std::array<char, 24> text{};
-    std::size_t length = 0;
-};
-
-// What showProgress last put on the screen, so that the next call writes only what changed.
-struct ProgressDrawing {
-    std::uint64_t screenVersion = 0;  // the screen's version right after drawing; 0: nothing
-    int row = 0;
-    int foreground = -1;
-    int background = -1;
+// The label and count text last drawn, so that the next count is its digits counted up rather
+// than converted afresh for every line.
+struct ProgressText {
     std::string label;
-    long long count = 0;
-    CountDigits digits;
+    long long count = 0;  // 0: nothing drawn yet
+    std::string text;     // the label followed by the number text of the count
 };
 
 // The spinner and line count shown while the log is read and the display file written.
@@ -31,7 +20,7 @@ struct Progress {
     long long progressCount = 1;
     int progressRow = 1;
     std::string progressLabel = "Reading Line:";
-    ProgressDrawing drawn{};
+    ProgressText shown{};
 };
 
 // Draws the spinner at column 11 and the label and count at column 40, then advances.

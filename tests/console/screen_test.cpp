@@ -52,6 +52,40 @@ TEST(Screen, TextThatDoesNotFitTheRowStartsOnTheNextRow) {
     EXPECT_EQ(screen.cursorColumn(), 11);
 }
 
+// Each cell keeps the colours it was written in, through scrolling too.
+TEST(Screen, EveryColourPairStaysWithItsCell) {
+    Screen screen;
+    for (int foreground = 0; foreground < 32; ++foreground) {
+        for (int background = 0; background < 16; ++background) {
+            SCOPED_TRACE(std::to_string(foreground) + " on " + std::to_string(background));
+            screen.setColours(foreground, background);
+            EXPECT_EQ(screen.foreground(), foreground);
+            EXPECT_EQ(screen.background(), background & 7);
+            screen.moveCursor(25, 1);
+            screen.printText("ab");
+            screen.newLine();  // scrolls row 25 up to row 24
+            const Cell expected{'a', static_cast<std::uint8_t>(foreground & 15),
+                                static_cast<std::uint8_t>(background & 7), foreground >= 16};
+            EXPECT_EQ(screen.at(24, 1), expected);
+            EXPECT_EQ(screen.at(24, 2).byte, 'b');
+            EXPECT_EQ(screen.at(25, 2),
+                      (Cell{' ', expected.foreground, expected.background, expected.blink}));
+        }
+    }
+}
+
+TEST(Screen, TextFillingTheRestOfTheRowLeavesTheNextOutputForTheNextRow) {
+    Screen screen;
+    screen.moveCursor(3, 76);
+    screen.printText("abcde");
+    EXPECT_EQ(screen.rowBytes(3).substr(75), "abcde");
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 80);
+    screen.printText("f");
+    EXPECT_EQ(screen.at(4, 1).byte, 'f');
+    EXPECT_EQ(screen.cursorColumn(), 2);
+}
+
 TEST(Screen, ExactlyEightyColumnsThenNewLineAdvancesOneRow) {
     Screen screen;
     screen.printText(std::string(80, 'x'));
@@ -89,6 +123,8 @@ TEST(Screen, MoveCursorOutsideTheScreenIsErrorFive) {
             EXPECT_EQ(e.code, 5);
         }
     }
+    EXPECT_THROW(screen.moveCursor(std::nullopt, 81), RunError);
+    EXPECT_THROW(screen.moveCursor(0, std::nullopt), RunError);
     screen.moveCursor(4, 9);
     screen.moveCursor(std::nullopt, 20);
     EXPECT_EQ(screen.cursorRow(), 4);

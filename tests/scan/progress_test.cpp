@@ -78,5 +78,25 @@ TEST(ShowProgress, RedrawsWhateverChangedOnTheScreenBetweenCalls) {
     EXPECT_EQ(textAt(screen, 1, 40, 19), "Reading Line: 1000 ");
 }
 
+// The count goes on from one call to the next, but the label and row are taken afresh.
+TEST(ShowProgress, ANewLabelOrRowShowsAtOnce) {
+    NoKeys keys;
+    Console console(keys);
+    Progress progress;
+    Screen& screen = console.screen;
+    showProgress(progress, console);
+    progress.progressLabel = "Writing Line:";
+    showProgress(progress, console);
+    EXPECT_EQ(textAt(screen, 1, 40, 16), "Writing Line: 2 ");
+    progress.progressLabel = "Line:";
+    showProgress(progress, console);
+    EXPECT_EQ(textAt(screen, 1, 40, 16), "Line: 3 Line: 2 ");
+    progress.progressRow = 2;
+    for (int i = 0; i < 7; ++i)
+        showProgress(progress, console);
+    EXPECT_EQ(textAt(screen, 2, 40, 10), "Line: 10  ");
+    EXPECT_EQ(textAt(screen, 1, 40, 10), "Line: 3 Li");
+}
+
 }  // namespace
 }  // namespace daytally
