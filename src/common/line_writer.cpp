@@ -25,7 +25,8 @@ int LineWriter::createFile(const std::string& path, int mode) {
     return fd;
 }
 
-LineWriter::LineWriter(int fd) : fd_(fd), buffer_(bufferSize) {}
+LineWriter::LineWriter(int fd, bool forcedToDisk)
+    : fd_(fd), forcedToDisk_(forcedToDisk), buffer_(bufferSize) {}
 
 LineWriter::~LineWriter() {
     if (fd_ >= 0) ::close(fd_);
@@ -63,6 +64,15 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
         if (wrote == 0) throw RunError{error::diskFull};
         done += static_cast<std::size_t>(wrote);
     }
+    if (forcedToDisk_) startWriteBack(size);
+}
+
+// Starts writing the bytes just written to the disk without waiting; where the system cannot,
+// the close waits for all of them as before.
+void LineWriter::startWriteBack(std::size_t size) {
+    if (size == 0) return;
+    sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(size);
 }
 
 void LineWriter::close(bool sync) {

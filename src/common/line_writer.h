@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +14,9 @@ class LineWriter {
     // Creates or replaces the file `path` (already resolved) with the given mode bits.
     static int createFile(const std::string& path, int mode = 0666);
 
-    explicit LineWriter(int fd);
+    // A writer of a file that `close(true)` will force to disk hands each full buffer to the
+    // disk at once, so that little is left to wait for at the close.
+    explicit LineWriter(int fd, bool forcedToDisk = false);
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
     ~LineWriter();
@@ -28,9 +32,13 @@ class LineWriter {
  private:
     void writeOut(const char* bytes, std::size_t size);
 
+    void startWriteBack(std::size_t size);
+
     int fd_;
+    bool forcedToDisk_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    off_t written_ = 0;  // bytes handed to the file so far
 };
 
 }  // namespace daytally

@@ -1,5 +1,6 @@
 #include "display/caller_line.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/text.h"
@@ -13,6 +14,7 @@ constexpr std::string_view carrierMark = "@4F@C@0F@";
 constexpr std::string_view exceededMark = "@0C@X@0F@";
 constexpr std::string_view distantPlanet = "<A Distant Planet>";
 constexpr std::string_view localSpeed = "38400 ";
+constexpr std::string_view newUs = "NEWUS";
 
 // Where the pieces of one call stand in its two lines, before any padding.
 struct CallerCuts {
@@ -44,8 +46,10 @@ bool cutSpeed(std::string_view logon, CallerCuts& cuts) {
 bool isNewUser(std::string_view logon, long bracket, SignOffKind kind) {
     const std::string_view marker = cutText(logon, bracket + 1, 5);
     // A carrier drop compares the marker as written: only capitals match.
-    if (kind == SignOffKind::CarrierDrop) return marker == "NEWUS";
-    return upperCaseText(marker) == "NEWUS";
+    if (kind == SignOffKind::CarrierDrop) return marker == newUs;
+    return std::equal(marker.begin(), marker.end(), newUs.begin(), newUs.end(), [](char a, char b) {
+        return upperCaseByte(static_cast<unsigned char>(a)) == b;
+    });
 }
 
 // The place between "]" and "at" or "locally"; a line with no start or no end of a place of
@@ -181,10 +185,10 @@ std::string callerLineText(const CallerFields& fields, SignOffKind kind, LineFor
     std::size_t length = 0;
     for (const std::string_view part : parts)
         length += part.size();
-    std::string line;
-    line.reserve(length);
+    std::string line(length, ' ');
+    char* out = line.data();
     for (const std::string_view part : parts)
-        line.append(part);
+        out = std::copy(part.begin(), part.end(), out);
     return line;
 }
 

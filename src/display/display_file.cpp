@@ -10,9 +10,19 @@
 namespace daytally {
 
 std::optional<SignOffKind> signOffKindOf(std::string_view line) {
-    if (phraseAt(line, 7, "Signed off NORMALLY")) return SignOffKind::Normal;
-    if (phraseAt(line, 7, "Off by DROPPING CARRIER")) return SignOffKind::CarrierDrop;
-    if (phraseAt(line, 7, "EXCEEDED their time")) return SignOffKind::ExceededTime;
+    // The phrases differ in their first letter, so most lines are told apart by one byte.
+    if (line.size() < 7) return std::nullopt;
+    switch (line[6]) {
+        case 'S':
+            if (phraseAt(line, 7, "Signed off NORMALLY")) return SignOffKind::Normal;
+            break;
+        case 'O':
+            if (phraseAt(line, 7, "Off by DROPPING CARRIER")) return SignOffKind::CarrierDrop;
+            break;
+        case 'E':
+            if (phraseAt(line, 7, "EXCEEDED their time")) return SignOffKind::ExceededTime;
+            break;
+    }
     return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ void DisplayTarget::openDirect() {
 
 void DisplayTarget::openTemporary() {
     replacement_ = std::make_unique<ReplacementFile>(path_);
-    writer_ = std::make_unique<LineWriter>(replacement_->descriptor());
+    writer_ = std::make_unique<LineWriter>(replacement_->descriptor(), true);
 }
 
 void DisplayTarget::commit() {

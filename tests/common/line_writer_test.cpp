@@ -31,6 +31,24 @@ TEST(LineWriter, WritesEachLineWithCrLfExactlyAsGiven) {
     EXPECT_EQ(dir.read("out"), "one\r\n\r\na\0\xB3\n\r\nno end"s);
 }
 
+// A file bound for the disk gets the same bytes, over several full buffers.
+TEST(LineWriter, AFileForcedToDiskGetsTheSameBytes) {
+    TempDir dir;
+    std::string expected;
+    for (const bool forced : {false, true}) {
+        const std::string name = forced ? "forced" : "plain";
+        LineWriter writer(LineWriter::createFile(dir.file(name)), forced);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line =
+                std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+            writer.writeLine(line);
+            if (!forced) expected += line + "\r\n";
+        }
+        writer.close(forced);
+        EXPECT_EQ(dir.read(name), expected) << name;
+    }
+}
+
 TEST(LineWriter, ReplacesAnExistingFile) {
     TempDir dir;
     dir.write("out", "old contents that are longer\r\n");
