@@ -148,6 +148,61 @@ std::optional<LineForm> listCall(DisplayRun& run, const CallerFields& fields, Si
     return LineForm::NewUser;
 }
 
+// The texts of a caller line in their order.
+using LineParts = std::array<std::string_view, 20>;
+
+LineParts lineParts(const CallerFields& fields, SignOffKind kind, LineForm form) {
+    const LineLayout& layout =
+        layouts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(form)];
+    const auto& s = layout.separators;
+    return {layout.lead,
+            fields.logonDate,
+            s[0],
+            fields.logonTime,
+            s[1],
+            fields.callerName,
+            " ",
+            fields.placeText,
+            s[2],
+            fields.logoffTime,
+            s[3],
+            fields.speedText,
+            s[4],
+            fields.newUserFlag,
+            fields.carrierFlag,
+            s[5],
+            fields.exceededFlag,
+            s[6],
+            fields.minutesText,
+            "@00@"};
+}
+
+std::size_t lengthOf(const LineParts& parts) {
+    std::size_t length = 0;
+    for (const std::string_view part : parts)
+        length += part.size();
+    return length;
+}
+
+void join(const LineParts& parts, char* out) {
+    for (const std::string_view part : parts)
+        out = std::copy(part.begin(), part.end(), out);
+}
+
+// Joined on the stack: a caller line is about 120 characters, longer only with an overlong
+// minutes text, which goes through the heap.
+void writeLineOf(DisplayRun& run, const CallerFields& fields, SignOffKind kind, LineForm form) {
+    const LineParts parts = lineParts(fields, kind, form);
+    const std::size_t length = lengthOf(parts);
+    std::array<char, 256> room;
+    if (length > room.size()) {
+        run.writeLine(callerLineText(fields, kind, form));
+        return;
+    }
+    join(parts, room.data());
+    run.writeLine(std::string_view(room.data(), length));
+}
+
 }  // namespace
 
 bool callerFieldsFor(std::string_view logonLine, std::string_view signOffLine, SignOffKind kind,
@@ -159,36 +214,9 @@ bool callerFieldsFor(std::string_view logonLine, std::string_view signOffLine, S
 }
 
 std::string callerLineText(const CallerFields& fields, SignOffKind kind, LineForm form) {
-    const LineLayout& layout =
-        layouts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(form)];
-    const auto& s = layout.separators;
-    const std::string_view parts[] = {layout.lead,
-                                      fields.logonDate,
-                                      s[0],
-                                      fields.logonTime,
-                                      s[1],
-                                      fields.callerName,
-                                      " ",
-                                      fields.placeText,
-                                      s[2],
-                                      fields.logoffTime,
-                                      s[3],
-                                      fields.speedText,
-                                      s[4],
-                                      fields.newUserFlag,
-                                      fields.carrierFlag,
-                                      s[5],
-                                      fields.exceededFlag,
-                                      s[6],
-                                      fields.minutesText,
-                                      "@00@"};
-    std::size_t length = 0;
-    for (const std::string_view part : parts)
-        length += part.size();
-    std::string line(length, ' ');
-    char* out = line.data();
-    for (const std::string_view part : parts)
-        out = std::copy(part.begin(), part.end(), out);
+    const LineParts parts = lineParts(fields, kind, form);
+    std::string line(lengthOf(parts), ' ');
+    join(parts, line.data());
     return line;
 }
 
@@ -196,7 +224,7 @@ void writeCallerLine(DisplayRun& run, std::string_view logonLine, std::string_vi
                      SignOffKind kind) {
     if (callerFieldsFor(logonLine, signOffLine, kind, run.fields)) {
         if (const auto form = listCall(run, run.fields, kind)) {
-            run.writeLine(callerLineText(run.fields, kind, *form));
+            writeLineOf(run, run.fields, kind, *form);
         }
     }
     showProgress(run.progress, run.console);

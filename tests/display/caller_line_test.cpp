@@ -308,6 +308,22 @@ TEST(CallerLine, LocalLinesAddOnlyToTheCallCount) {
     EXPECT_EQ(f.counters, expected);
 }
 
+// However long the minutes text, the line holds it whole.
+TEST(CallerLine, MinutesOfAnyLength) {
+    for (const std::size_t length : {1u, 150u, 400u}) {
+        DisplayFixture f;
+        const std::string minutes(length, '7');
+        writeCallerLine(f.run, workedLogon,
+                        "14:35 Signed off NORMALLY - Time Logged: " + minutes + " with 27 left",
+                        SignOffKind::Normal);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(f.lines[0],
+                  "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       "
+                  "@0D@14:35@0F@  2400 @0E@   @0C@ @0E@  " +
+                      minutes + "@00@");
+    }
+}
+
 TEST(CallerLine, SignOffWithoutTimeLoggedHasBlankMinutes) {
     DisplayFixture f;
     writeCallerLine(f.run, workedLogon, "14:35 Signed off NORMALLY", SignOffKind::Normal);
