@@ -71,7 +71,9 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
 // the close waits for all of them as before.
 void LineWriter::startWriteBack(std::size_t size) {
     if (size == 0) return;
+#ifdef SYNC_FILE_RANGE_WRITE
     sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#endif
     written_ += static_cast<off_t>(size);
 }
 
