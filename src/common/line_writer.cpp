@@ -18,10 +18,12 @@ constexpr std::size_t bufferSize = 256 * 1024;
 int LineWriter::createFile(const std::string& path, int mode) {
     if (path.empty()) throw RunError{error::badFileName};
     int fd;
+    // Non-blocking only so that a FIFO nobody reads fails (68) rather than hanging the run.
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) failOnPath(errno, path);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
