@@ -1,6 +1,7 @@
 #include "common/replacement_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +55,20 @@ std::string replacementTarget(std::string_view name) {
 
 ReplacementFile::ReplacementFile(std::string target)
     : target_(std::move(target)), temporary_(temporaryPattern(target_)) {
+    // An interrupt between making the file and registering it would leave the file behind:
+    // it waits until the file is registered, and then removes it.
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&interrupts, s);
+    sigprocmask(SIG_BLOCK, &interrupts, &previous);
     do {
         fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) failOnPath(errno, target_);
-    registerTemporaryFile(temporary_);
+    const int made = errno;
+    if (fd_ >= 0) registerTemporaryFile(temporary_);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd_ < 0) failOnPath(made, target_);
     if (fchmod(fd_, modeFor(target_)) != 0) {
         // The destructor does not run for a constructor that fails.
         const int failure = errno;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A signal at the worst moments of replacing the bulletin: right after its temporary file is
+# made, and right after the new file took the old one's place. A small preloaded library makes
+# the signal arrive exactly there. Either way the bulletin is the old one or the whole new one,
+# and no temporary file is left beside it. Skips (77) without a C compiler.
+set -euo pipefail
+program=$(realpath "$1")
+compiler=${CC:-cc}
+command -v "$compiler" >/dev/null || { echo "SKIP: no C compiler"; exit 77; }
+if ldd "$program" 2>/dev/null | grep -q libasan; then
+    echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
+    exit 77
+fi
+
+work=$(mktemp -d)
+# shellcheck disable=SC2317  # called by the trap
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+
+cat >"$work/signal_at.c" <<'EOF'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+// DAYTALLY_SIGNAL_AT names the call after which the process signals itself.
+static void signalAfter(const char* call) {
+    const char* at = getenv("DAYTALLY_SIGNAL_AT");
+    if (at != NULL && strcmp(at, call) == 0) raise(atoi(getenv("DAYTALLY_SIGNAL")));
+}
+
+int mkostemp(char* pattern, int flags) {
+    int (*real)(char*, int) = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
+    const int fd = real(pattern, flags);
+    if (fd >= 0) signalAfter("mkostemp");
+    return fd;
+}
+
+int rename(const char* from, const char* to) {
+    int (*real)(const char*, const char*) =
+        (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    const int result = real(from, to);
+    if (result == 0) signalAfter("rename");
+    return result;
+}
+EOF
+"$compiler" -shared -fPIC -O2 -o "$work/signal_at.so" "$work/signal_at.c" -ldl
+
+today=$(date +%m/%d/%y)
+node="$work/node"
+mkdir -p "$node"
+printf '%s\r\n' "---------- $today" \
+    "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps $today" \
+    "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$node/ACTIVITY.LOG"
+printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$node/NODE1.CFG"
+(cd "$node" && "$program" NODE1.CFG >/dev/null) || { echo "FAIL: the plain run failed"; exit 1; }
+cp "$node/TODAY.BBS" "$work/new.bbs"
+
+failures=0
+for call in mkostemp rename; do
+    for signal in INT TERM HUP; do
+        number=$(kill -l "$signal")
+        printf 'the old bulletin\r\n' >"$node/TODAY.BBS"
+        status=0
+        (cd "$node" && DAYTALLY_SIGNAL_AT=$call DAYTALLY_SIGNAL=$number \
+            LD_PRELOAD="$work/signal_at.so" "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
+        what="SIG$signal right after $call"
+        [ "$status" = $((128 + number)) ] || { echo "FAIL: $what: exit status $status"; failures=$((failures + 1)); }
+        if [ "$call" = mkostemp ]; then
+            [ "$(cat "$node/TODAY.BBS")" = $'the old bulletin\r' ] ||
+                { echo "FAIL: $what: the old bulletin changed"; failures=$((failures + 1)); }
+        else
+            cmp -s "$node/TODAY.BBS" "$work/new.bbs" ||
+                { echo "FAIL: $what: the new bulletin is not whole"; failures=$((failures + 1)); }
+        fi
+        stray=$(find "$node" -mindepth 1 -name '.*' -printf '%f ')
+        [ -z "$stray" ] || { echo "FAIL: $what: left $stray"; failures=$((failures + 1)); }
+        rm -f "$node"/.TODAY.BBS.*
+    done
+done
+[ "$failures" = 0 ] && echo "PASS: signals at the moments of replacing the bulletin"
+exit $((failures > 0))
