@@ -5,6 +5,7 @@
 #include "display/caller_line.h"
 #include "display/display_lines.h"
 #include "display/display_target.h"
+#include "scan/line_kinds.h"
 #include "scan/today_filter.h"
 
 namespace daytally {
@@ -14,13 +15,13 @@ std::optional<SignOffKind> signOffKindOf(std::string_view line) {
     if (line.size() < 7) return std::nullopt;
     switch (line[6]) {
         case 'S':
-            if (phraseAt(line, 7, "Signed off NORMALLY")) return SignOffKind::Normal;
+            if (phraseAt(line, 7, signedOffNormally)) return SignOffKind::Normal;
             break;
         case 'O':
-            if (phraseAt(line, 7, "Off by DROPPING CARRIER")) return SignOffKind::CarrierDrop;
+            if (phraseAt(line, 7, offByDroppingCarrier)) return SignOffKind::CarrierDrop;
             break;
         case 'E':
-            if (phraseAt(line, 7, "EXCEEDED their time")) return SignOffKind::ExceededTime;
+            if (phraseAt(line, 7, exceededTheirTime)) return SignOffKind::ExceededTime;
             break;
     }
     return std::nullopt;
