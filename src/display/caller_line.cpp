@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/text.h"
+#include "scan/line_kinds.h"
 
 namespace daytally {
 
@@ -139,8 +140,7 @@ std::optional<LineForm> listCall(DisplayRun& run, const CallerFields& fields, Si
         ++counters.callCount;
         return LineForm::Local;
     }
-    const std::string today = run.clock.today();
-    if (cutText(fields.logonDate, 4, 2) != cutText(today, 4, 2)) return std::nullopt;
+    if (!isTodaysDay(fields.logonDate, run.clock.today())) return std::nullopt;
     ++counters.callCount;
     if (long long* counter = kindCounter(counters, kind)) ++*counter;
     if (fields.newUserFlag != newUserMark) return LineForm::Regular;
