@@ -49,6 +49,21 @@ class Screen {
         advanceRow();
         ++version_;
     }
+    // A few cells of one row written in place, in the current colours; the cursor stays where
+    // it is. For counters redrawn many times a second: a row or column outside the screen, or
+    // text running past column 80, is error 5.
+    void overwrite(int row, int column, std::string_view text) {
+        if (row < 1 || row > rows || column < 1 ||
+            text.size() > static_cast<std::size_t>(columns - column + 1)) {
+            refuseMove();
+        }
+        const auto at = index(row, column);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bytes_[at + i] = text[i];
+            attributes_[at + i] = attribute_;
+        }
+        ++version_;
+    }
     void printNumber(long long number);
     void showCursor(bool visible) { cursorVisible_ = visible; }
     void setCursorShape(int start, int stop);
@@ -60,6 +75,8 @@ class Screen {
     int cursorShapeStop() const { return shapeStop_; }
     int foreground() const { return (attribute_ & 15) + ((attribute_ & blinkBit) != 0 ? 16 : 0); }
     int background() const { return (attribute_ >> 4) & 7; }
+    // The colours of later output as one value, for telling whether they changed.
+    std::uint8_t colours() const { return attribute_; }
 
     Cell at(int row, int column) const;
     // The 80 bytes of a row, for tests and plain output.

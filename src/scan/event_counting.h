@@ -38,11 +38,10 @@ inline constexpr std::array<CountedPhrase, 20> countedPhrases = {{
     {"on locally", &DailyCounters::localLogons},
 }};
 
-// Bit i set when the line holds countedPhrases[i] anywhere. One pass over the line, 32 or 16
-// bytes at a time as the processor allows.
+// Bit i set when the line holds countedPhrases[i] anywhere. One pass over the line, 16 bytes
+// at a time where the processor allows.
 std::uint32_t eventsInLine(std::string_view line);
-// The same, 16 bytes at a time, and a byte at a time.
-std::uint32_t eventsInLineNarrow(std::string_view line);
+// The same a byte at a time.
 std::uint32_t eventsInLinePlain(std::string_view line);
 
 // Raises by one each counter whose phrase the line holds, however often it holds it.

@@ -8,36 +8,93 @@ namespace daytally::phrase_search {
 
 namespace {
 
-// Where a phrase is anchored: the pair of its bytes at `offset`.
-struct Anchor {
-    char first;
-    char second;
-    std::uint8_t phrase;  // index into countedPhrases
-    std::uint8_t offset;  // where the pair stands in the phrase
+constexpr std::string_view bytesOf(const Anchor& anchor) {
+    return {anchor.bytes.data(), anchor.bytes.size()};
+}
+
+// The anchor of each counted phrase, by index into `anchors`.
+constexpr std::array<std::uint8_t, countedPhrases.size()> phraseAnchors = {
+    0, 0, 2, 4, 6, 5, 8, 10, 3, 11, 12, 13, 9, 1, 14, 14, 14, 14, 14, 7,
 };
 
-constexpr std::array<Anchor, 20> anchors = {{
-    {'T', 'o', 0, 0},  {'T', 'o', 1, 0},  {'U', 'P', 2, 0},  {'w', 'n', 3, 2},  {'N', 'e', 4, 0},
-    {'s', 'a', 5, 8},  {'B', 'u', 6, 0},  {'V', 'i', 7, 0},  {'P', 'a', 8, 0},  {' ', '#', 9, 4},
-    {'B', 'i', 10, 0}, {'C', 'o', 11, 0}, {'L', 'i', 12, 0}, {'F', 'a', 13, 0}, {'b', 'p', 14, 5},
-    {'b', 'p', 15, 5}, {'b', 'p', 16, 5}, {'b', 'p', 17, 6}, {'b', 'p', 18, 6}, {'o', 'c', 19, 4},
-}};
+// A phrase to compare where its anchor stands, and where the anchor stands in it.
+struct Placement {
+    std::uint8_t phrase;  // index into countedPhrases
+    std::uint8_t offset;
+};
 
-constexpr bool anchorsStandInTheirPhrases() {
-    for (const Anchor& a : anchors) {
-        const std::string_view phrase = countedPhrases[a.phrase].phrase;
-        if (a.offset + 1U >= phrase.size() || phrase[a.offset] != a.first ||
-            phrase[a.offset + 1U] != a.second) {
+// The placements grouped by anchor, and for each anchor where its group begins.
+struct PlacementIndex {
+    std::array<Placement, countedPhrases.size()> placements{};
+    std::array<std::uint8_t, anchors.size() + 1> begin{};
+    constexpr PlacementIndex() {
+        std::size_t next = 0;
+        for (std::size_t a = 0; a < anchors.size(); ++a) {
+            begin[a] = static_cast<std::uint8_t>(next);
+            for (std::size_t p = 0; p < countedPhrases.size(); ++p) {
+                if (phraseAnchors[p] != a) continue;
+                const std::size_t offset = countedPhrases[p].phrase.find(bytesOf(anchors[a]));
+                placements[next++] = {static_cast<std::uint8_t>(p),
+                                      static_cast<std::uint8_t>(offset)};
+            }
+        }
+        begin[anchors.size()] = static_cast<std::uint8_t>(next);
+    }
+};
+constexpr PlacementIndex placementIndex;
+
+constexpr std::uint32_t keyOf(char first, char second, char third) {
+    return static_cast<unsigned char>(first) | (static_cast<unsigned char>(second) << 8U) |
+           (static_cast<unsigned char>(third) << 16U);
+}
+
+// The anchors by a hash of their three bytes, one to a slot, so that finding the one that
+// stands at a position is a multiplication and one comparison.
+struct AnchorTable {
+    static constexpr unsigned slotBits = 6;
+    static constexpr std::uint32_t empty = 0xFFFFFFFFU;  // no three bytes make this key
+    std::uint32_t multiplier = 0;
+    std::array<std::uint32_t, 1U << slotBits> keys{};
+    std::array<std::uint8_t, 1U << slotBits> anchor{};
+
+    static constexpr unsigned slotOf(std::uint32_t key, std::uint32_t multiplier) {
+        return (key * multiplier) >> (32U - slotBits);
+    }
+    constexpr AnchorTable() {
+        for (std::uint32_t m = 0x9E3779B1U;; m += 2) {
+            keys.fill(empty);
+            bool clash = false;
+            for (std::size_t a = 0; a < anchors.size() && !clash; ++a) {
+                const auto& bytes = anchors[a].bytes;
+                const std::uint32_t key = keyOf(bytes[0], bytes[1], bytes[2]);
+                const unsigned slot = slotOf(key, m);
+                clash = keys[slot] != empty;
+                keys[slot] = key;
+                anchor[slot] = static_cast<std::uint8_t>(a);
+            }
+            if (!clash) {
+                multiplier = m;
+                return;
+            }
+        }
+    }
+};
+constexpr AnchorTable anchorTable;
+
+constexpr bool everyPhraseHoldsItsAnchor() {
+    for (std::size_t p = 0; p < countedPhrases.size(); ++p) {
+        const std::string_view phrase = countedPhrases[p].phrase;
+        if (phraseAnchors[p] >= anchors.size() || phrase.size() < 4 ||
+            phrase.find(bytesOf(anchors[phraseAnchors[p]])) == std::string_view::npos) {
             return false;
         }
-        bool listed = false;
-        for (const auto& pair : anchorPairs)
-            listed = listed || (pair[0] == a.first && pair[1] == a.second);
-        if (!listed) return false;
+    }
+    for (const Anchor& anchor : anchors) {
+        if (anchor.bucket >= bucketCount) return false;
     }
     return true;
 }
-static_assert(anchorsStandInTheirPhrases());
+static_assert(everyPhraseHoldsItsAnchor());
 
 template <typename Word>
 Word load(const char* bytes) {
@@ -46,8 +103,8 @@ Word load(const char* bytes) {
     return word;
 }
 
-// The phrase stands at `start`, which has room for it: compared a word at a time, inline,
-// as most lines hold some phrase.
+// The phrase (of 4 or more bytes) stands at `start`, which has room for it: compared a word at
+// a time, as most lines hold some phrase.
 bool phraseStandsAt(const char* start, std::string_view phrase) {
     const std::size_t n = phrase.size();
     const char* p = phrase.data();
@@ -61,41 +118,29 @@ bool phraseStandsAt(const char* start, std::string_view phrase) {
     return load<std::uint64_t>(start + n - 8) == load<std::uint64_t>(p + n - 8);
 }
 
-constexpr bool phrasesAreLongEnough() {
-    for (const CountedPhrase& p : countedPhrases) {
-        if (p.phrase.size() < 4) return false;
+std::uint32_t phrasesOfAnchor(std::string_view line, std::size_t at, std::size_t anchor) {
+    std::uint32_t found = 0;
+    for (std::size_t i = placementIndex.begin[anchor]; i < placementIndex.begin[anchor + 1]; ++i) {
+        const Placement& place = placementIndex.placements[i];
+        const std::string_view phrase = countedPhrases[place.phrase].phrase;
+        if (at < place.offset) continue;
+        const std::size_t start = at - place.offset;
+        if (line.size() - start >= phrase.size() && phraseStandsAt(line.data() + start, phrase))
+            found |= std::uint32_t{1} << place.phrase;
     }
-    return true;
+    return found;
 }
-static_assert(phrasesAreLongEnough());
-
-// The anchors sorted by their first byte, and for each byte value where its anchors begin.
-struct AnchorIndex {
-    std::array<std::uint8_t, 257> begin{};
-    std::array<Anchor, anchors.size()> sorted{};
-    constexpr AnchorIndex() {
-        std::size_t next = 0;
-        for (unsigned value = 0; value < 256; ++value) {
-            begin[value] = static_cast<std::uint8_t>(next);
-            for (const Anchor& a : anchors) {
-                if (static_cast<unsigned char>(a.first) == value) sorted[next++] = a;
-            }
-        }
-        begin[256] = static_cast<std::uint8_t>(next);
-    }
-};
-constexpr AnchorIndex anchorIndex;
 
 constexpr unsigned pairIndex(char first, char second) {
     return static_cast<unsigned char>(first) | (static_cast<unsigned char>(second) << 8U);
 }
 
-// One bit for each of the 65536 byte pairs: set for the anchor pairs.
+// One bit for each of the 65536 byte pairs: set for the first two bytes of every anchor.
 struct PairSet {
     std::array<std::uint64_t, 1024> bits{};
     constexpr PairSet() {
-        for (const auto& pair : anchorPairs) {
-            const unsigned index = pairIndex(pair[0], pair[1]);
+        for (const Anchor& anchor : anchors) {
+            const unsigned index = pairIndex(anchor.bytes[0], anchor.bytes[1]);
             bits[index >> 6U] |= std::uint64_t{1} << (index & 63U);
         }
     }
@@ -108,20 +153,17 @@ constexpr PairSet pairSet;
 
 }  // namespace
 
-bool anchorPairAt(std::string_view line, std::size_t at) {
-    return pairSet.holds(line[at], line[at + 1]);
+std::uint32_t phrasesAt(std::string_view line, std::size_t at) {
+    const std::uint32_t key = keyOf(line[at], line[at + 1], line[at + 2]);
+    const unsigned slot = AnchorTable::slotOf(key, anchorTable.multiplier);
+    if (anchorTable.keys[slot] != key) return 0;
+    return phrasesOfAnchor(line, at, anchorTable.anchor[slot]);
 }
 
-std::uint32_t phrasesAt(std::string_view line, std::size_t at) {
-    const auto value = static_cast<unsigned char>(line[at]);
+std::uint32_t eventsInLinePlain(std::string_view line) {
     std::uint32_t found = 0;
-    for (std::size_t i = anchorIndex.begin[value]; i < anchorIndex.begin[value + 1U]; ++i) {
-        const Anchor& a = anchorIndex.sorted[i];
-        if (line[at + 1] != a.second || at < a.offset) continue;
-        const std::string_view phrase = countedPhrases[a.phrase].phrase;
-        const std::size_t start = at - a.offset;
-        if (line.size() - start >= phrase.size() && phraseStandsAt(line.data() + start, phrase))
-            found |= std::uint32_t{1} << a.phrase;
+    for (std::size_t at = 0; at + 2 < line.size(); ++at) {
+        if (pairSet.holds(line[at], line[at + 1])) found |= phrasesAt(line, at);
     }
     return found;
 }

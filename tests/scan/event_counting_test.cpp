@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "scan/phrase_search.h"
+
 namespace daytally {
 namespace {
 
@@ -128,7 +130,7 @@ TEST(CountEvents, FindsWhatAPlainSearchFinds) {
             if (line.find(countedPhrases[i].phrase) != std::string::npos) expected |= 1U << i;
         }
         ASSERT_EQ(eventsInLine(line), expected) << line;
-        ASSERT_EQ(eventsInLineNarrow(line), expected) << line;
+        ASSERT_EQ(phrase_search::eventsInLineNarrow(line), expected) << line;
         ASSERT_EQ(eventsInLinePlain(line), expected) << line;
     }
 }
@@ -138,20 +140,40 @@ TEST(CountEvents, FindsWhatAPlainSearchFinds) {
 TEST(CountEvents, FindsAPhraseWhereverItStands) {
     for (std::size_t i = 0; i < countedPhrases.size(); ++i) {
         const std::string phrase(countedPhrases[i].phrase);
-        for (std::size_t before = 0; before < 70; ++before) {
+        for (std::size_t before = 0; before < 140; ++before) {
             for (std::size_t after = 0; after < 20; ++after) {
                 const std::string line =
                     std::string(before, 'x') + phrase + std::string(after, 'y');
                 ASSERT_EQ(eventsInLine(line), 1U << i) << line;
-                ASSERT_EQ(eventsInLineNarrow(line), 1U << i) << line;
+                ASSERT_EQ(phrase_search::eventsInLineNarrow(line), 1U << i) << line;
                 ASSERT_EQ(eventsInLinePlain(line), 1U << i) << line;
                 const std::string cut = line.substr(0, before + phrase.size() - 1);
                 ASSERT_EQ(eventsInLine(cut), 0U) << cut;
-                ASSERT_EQ(eventsInLineNarrow(cut), 0U) << cut;
+                ASSERT_EQ(phrase_search::eventsInLineNarrow(cut), 0U) << cut;
                 ASSERT_EQ(eventsInLinePlain(cut), 0U) << cut;
             }
         }
     }
+}
+
+// A long line holding every phrase, each after a near miss of it, so that candidates stand
+// close together in every 64-position stretch of the line.
+TEST(CountEvents, FindsEveryPhraseAmongNearMisses) {
+    std::string line;
+    for (const CountedPhrase& p : countedPhrases) {
+        line += p.phrase.substr(0, p.phrase.size() - 1);
+        line += '_';
+        line += p.phrase;
+    }
+    const std::uint32_t all = (1U << countedPhrases.size()) - 1;
+    EXPECT_EQ(eventsInLine(line), all);
+    EXPECT_EQ(phrase_search::eventsInLineNarrow(line), all);
+    EXPECT_EQ(eventsInLinePlain(line), all);
+    std::string misses;
+    for (const CountedPhrase& p : countedPhrases)
+        misses += std::string(p.phrase.substr(0, p.phrase.size() - 1)) + "_";
+    EXPECT_EQ(eventsInLine(misses), 0U);
+    EXPECT_EQ(phrase_search::eventsInLineNarrow(misses), 0U);
 }
 
 }  // namespace
