@@ -3,7 +3,7 @@
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/line_writer.h"
-#include "scan/event_counting.h"
+#include "scan/counting_thread.h"
 #include "scan/line_kinds.h"
 
 namespace daytally {
@@ -39,14 +39,16 @@ void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress
     const std::string_view startLine = findStartLine(log, progress, console, clock);
     scanFile.writeLine(startLine);
     showProgress(progress, console);
-    countEvents(startLine, counters);
+    CountingThread events(counters);
+    events.count(startLine);
 
     while (log.moreLines()) {
         const std::string_view line = log.readLine();
         showProgress(progress, console);
-        countEvents(line, counters);
+        events.count(line);
         if (isCopiedLine(line)) scanFile.writeLine(line);
     }
+    events.finish();
     log.close();
     scanFile.close();
 }
