@@ -2,14 +2,28 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "common/run_error.h"
 
 namespace daytally {
 
+// The first byte of the phrase is looked for with memchr, which is far quicker over a line
+// than trying every position in turn.
 int findText(std::string_view text, std::string_view phrase) {
-    const auto at = text.find(phrase);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    const std::size_t n = phrase.size();
+    if (n == 0) return 1;
+    if (n > text.size()) return 0;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - n);  // the last place it can begin
+    for (const char* at = begin; at <= last; ++at) {
+        at = static_cast<const char*>(
+            std::memchr(at, phrase[0], static_cast<std::size_t>(last - at) + 1));
+        if (at == nullptr) return 0;
+        if (std::memcmp(at + 1, phrase.data() + 1, n - 1) == 0)
+            return static_cast<int>(at - begin) + 1;
+    }
+    return 0;
 }
 
 bool phraseAt(std::string_view text, int column, std::string_view phrase) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/text.h"
 #include "scan/line_kinds.h"
@@ -26,21 +27,47 @@ struct CallerCuts {
     bool newUser = false;
 };
 
+// Where the first of each marker stands in a logon line (columns from 1; 0 when absent).
+struct LogonMarks {
+    long bracket = 0;  // "["
+    long close = 0;    // "]"
+    long bps = 0;
+    long at = 0;
+    long locally = 0;
+};
+
+LogonMarks logonMarks(std::string_view logon) {
+    return {findText(logon, "["), findText(logon, "]"), findText(logon, "bps"),
+            findText(logon, "at"), findText(logon, "locally")};
+}
+
+// The same for the markers of a sign-off line.
+struct SignOffMarks {
+    bool timeLogged = false;  // "Time Logged:"
+    long logged = 0;          // "Logged:"
+    long with = 0;
+};
+
+SignOffMarks signOffMarks(std::string_view signOff) {
+    if (findText(signOff, "Time Logged:") == 0) return {};
+    return {true, findText(signOff, "Logged:"), findText(signOff, "with")};
+}
+
 // The minutes between "Logged:" and the blank before "with"; false when they cannot be cut.
 bool cutMinutes(std::string_view signOff, CallerCuts& cuts) {
-    if (findText(signOff, "Time Logged:") == 0) return true;
-    const long start = findText(signOff, "Logged:") + 7;
-    const long end = findText(signOff, "with") - 1;
+    const SignOffMarks marks = signOffMarks(signOff);
+    if (!marks.timeLogged) return true;
+    const long start = marks.logged + 7;
+    const long end = marks.with - 1;
     if (end - start < 0) return false;
     cuts.minutes = cutText(signOff, start, end - start);
     return true;
 }
 
-bool cutSpeed(std::string_view logon, CallerCuts& cuts) {
-    const long bps = findText(logon, "bps");
-    if (bps == 0) return true;
-    if (bps - 6 < 1) return false;
-    cuts.speed = cutText(logon, bps - 6, 6);
+bool cutSpeed(std::string_view logon, const LogonMarks& marks, CallerCuts& cuts) {
+    if (marks.bps == 0) return true;
+    if (marks.bps - 6 < 1) return false;
+    cuts.speed = cutText(logon, marks.bps - 6, 6);
     return true;
 }
 
@@ -55,13 +82,11 @@ bool isNewUser(std::string_view logon, long bracket, SignOffKind kind) {
 
 // The place between "]" and "at" or "locally"; a line with no start or no end of a place of
 // its own is shown as coming from a distant planet.
-bool cutPlace(std::string_view logon, CallerCuts& cuts) {
-    const long close = findText(logon, "]");
-    if (close == 0) return true;
-    const long locally = findText(logon, "locally");
-    const long end = locally > 0 ? locally - 4 : findText(logon, "at");
-    if (end == 0 && locally == 0) return true;
-    const long start = close + 4;
+bool cutPlace(std::string_view logon, const LogonMarks& marks, CallerCuts& cuts) {
+    if (marks.close == 0) return true;
+    const long end = marks.locally > 0 ? marks.locally - 4 : marks.at;
+    if (end == 0 && marks.locally == 0) return true;
+    const long start = marks.close + 4;
     if (end - start < 0) return false;
     cuts.place = cutText(logon, start, end - start);
     return true;
@@ -70,34 +95,35 @@ bool cutPlace(std::string_view logon, CallerCuts& cuts) {
 std::optional<CallerCuts> cutCall(std::string_view logon, std::string_view signOff,
                                   SignOffKind kind) {
     CallerCuts cuts;
-    const long bracket = findText(logon, "[");
-    if (bracket - 2 < 0) return std::nullopt;
-    cuts.head = firstChars(logon, bracket - 2);
-    if (!cutMinutes(signOff, cuts) || !cutSpeed(logon, cuts) || !cutPlace(logon, cuts)) {
+    const LogonMarks marks = logonMarks(logon);
+    if (marks.bracket - 2 < 0) return std::nullopt;
+    cuts.head = firstChars(logon, marks.bracket - 2);
+    if (!cutMinutes(signOff, cuts) || !cutSpeed(logon, marks, cuts) ||
+        !cutPlace(logon, marks, cuts)) {
         return std::nullopt;
     }
-    cuts.newUser = isNewUser(logon, bracket, kind);
+    cuts.newUser = isNewUser(logon, marks.bracket, kind);
     return cuts;
 }
 
-// The texts are assigned into the fields kept from the last call, so their room is reused.
+// Each field is given its text once, its cleared value where the call leaves it so; the texts
+// are assigned into the fields kept from the last call, so their room is reused.
 void fillFields(const CallerCuts& cuts, std::string_view logon, std::string_view signOff,
                 SignOffKind kind, CallerFields& fields) {
-    clearCallerFields(fields);
-    fields.logonDate = lastChars(logon, 8);
-    fields.minutesText = cuts.minutes;
-    fields.logonHead = cuts.head;
+    fields.logonDate.assign(lastChars(logon, 8));
+    fields.minutesText.assign(cuts.minutes);
+    fields.logonHead.assign(cuts.head);
     if (fields.logonHead.size() < 25) fields.logonHead.resize(25, ' ');
-    fields.speedText = cuts.speed;
-    if (cuts.newUser) fields.newUserFlag = newUserMark;
+    fields.speedText.assign(cuts.speed);
+    fields.newUserFlag.assign(cuts.newUser ? newUserMark : " ");
     const bool noPlace = cuts.place.empty() || cuts.place == " ";
-    fields.placeText = noPlace ? distantPlanet : cuts.place;
+    fields.placeText.assign(noPlace ? distantPlanet : cuts.place);
     fields.placeText.resize(21, ' ');
-    if (kind == SignOffKind::CarrierDrop) fields.carrierFlag = carrierMark;
-    if (kind == SignOffKind::ExceededTime) fields.exceededFlag = exceededMark;
-    fields.logoffTime = firstChars(signOff, 5);
-    fields.logonTime = firstChars(fields.logonHead, 5);
-    fields.callerName = cutText(fields.logonHead, 7, 30);
+    fields.carrierFlag.assign(kind == SignOffKind::CarrierDrop ? carrierMark : " ");
+    fields.exceededFlag.assign(kind == SignOffKind::ExceededTime ? exceededMark : " ");
+    fields.logoffTime.assign(firstChars(signOff, 5));
+    fields.logonTime.assign(firstChars(fields.logonHead, 5));
+    fields.callerName.assign(cutText(fields.logonHead, 7, 30));
 }
 
 // The colour codes and blanks around the fields of one kind and form of caller line.
@@ -131,75 +157,132 @@ long long* kindCounter(DailyCounters& counters, SignOffKind kind) {
     return nullptr;
 }
 
+// The visible texts of one call, in the order of the line: views into its two lines, or into
+// its caller fields. Three are padded as the line is joined: the logon time to 5 characters,
+// the caller name to at least 19 and the place to exactly 21 (the fields already are).
+struct CallTexts {
+    std::string_view logonDate, logonTime, callerName, place, logoffTime, speed, newUserFlag,
+        carrierFlag, exceededFlag, minutes;
+};
+
+CallTexts textsOf(const CallerCuts& cuts, std::string_view logon, std::string_view signOff,
+                  SignOffKind kind) {
+    const bool noPlace = cuts.place.empty() || cuts.place == " ";
+    return {lastChars(logon, 8),
+            firstChars(cuts.head, 5),
+            cuts.head.size() > 6 ? cuts.head.substr(6, 30) : std::string_view(),
+            noPlace ? distantPlanet : cuts.place,
+            firstChars(signOff, 5),
+            cuts.speed,
+            cuts.newUser ? newUserMark : " ",
+            kind == SignOffKind::CarrierDrop ? carrierMark : " ",
+            kind == SignOffKind::ExceededTime ? exceededMark : " ",
+            cuts.minutes};
+}
+
+CallTexts textsOf(const CallerFields& fields) {
+    return {fields.logonDate,    fields.logonTime,  fields.callerName,  fields.placeText,
+            fields.logoffTime,   fields.speedText,  fields.newUserFlag, fields.carrierFlag,
+            fields.exceededFlag, fields.minutesText};
+}
+
 // Counts the call and picks its form, or nothing when it is not listed.
-std::optional<LineForm> listCall(DisplayRun& run, const CallerFields& fields, SignOffKind kind) {
+std::optional<LineForm> listCall(DisplayRun& run, const CallTexts& texts, SignOffKind kind) {
     DailyCounters& counters = run.counters;
-    const bool remote = firstChars(fields.speedText, 5) != firstChars(localSpeed, 5);
+    const bool remote = firstChars(texts.speed, 5) != firstChars(localSpeed, 5);
     if (!remote) {
         if (run.settings.showLocals != "Y") return std::nullopt;
         ++counters.callCount;
         return LineForm::Local;
     }
-    if (!isTodaysDay(fields.logonDate, run.clock.today())) return std::nullopt;
+    if (!isTodaysDay(texts.logonDate, run.clock.today())) return std::nullopt;
     ++counters.callCount;
     if (long long* counter = kindCounter(counters, kind)) ++*counter;
-    if (fields.newUserFlag != newUserMark) return LineForm::Regular;
+    if (texts.newUserFlag != newUserMark) return LineForm::Regular;
     ++counters.newUsers;
     return LineForm::NewUser;
 }
 
-// The texts of a caller line in their order.
-using LineParts = std::array<std::string_view, 20>;
+constexpr std::size_t timeWidth = 5;
+constexpr std::size_t nameWidth = 19;
+constexpr std::size_t placeWidth = 21;
 
-LineParts lineParts(const CallerFields& fields, SignOffKind kind, LineForm form) {
-    const LineLayout& layout =
-        layouts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(form)];
-    const auto& s = layout.separators;
-    return {layout.lead,
-            fields.logonDate,
-            s[0],
-            fields.logonTime,
-            s[1],
-            fields.callerName,
-            " ",
-            fields.placeText,
-            s[2],
-            fields.logoffTime,
-            s[3],
-            fields.speedText,
-            s[4],
-            fields.newUserFlag,
-            fields.carrierFlag,
-            s[5],
-            fields.exceededFlag,
-            s[6],
-            fields.minutesText,
-            "@00@"};
-}
+// Joins the texts of a call into one caller line: first measured, then copied into room of
+// that size.
+class LineJoiner {
+ public:
+    LineJoiner(const CallTexts& texts, SignOffKind kind, LineForm form)
+        : texts_(texts),
+          layout_(layouts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(form)]) {}
 
-std::size_t lengthOf(const LineParts& parts) {
-    std::size_t length = 0;
-    for (const std::string_view part : parts)
-        length += part.size();
-    return length;
-}
+    std::size_t length() const {
+        std::size_t length = layout_.lead.size() + finalCode.size() + 1;
+        for (const std::string_view separator : layout_.separators)
+            length += separator.size();
+        for (const std::string_view text :
+             {texts_.logonDate, texts_.logoffTime, texts_.speed, texts_.newUserFlag,
+              texts_.carrierFlag, texts_.exceededFlag, texts_.minutes}) {
+            length += text.size();
+        }
+        return length + std::max(texts_.logonTime.size(), timeWidth) +
+               std::max(texts_.callerName.size(), nameWidth) + placeWidth;
+    }
 
-void join(const LineParts& parts, char* out) {
-    for (const std::string_view part : parts)
-        out = std::copy(part.begin(), part.end(), out);
-}
+    void join(char* out) const {
+        const auto& s = layout_.separators;
+        out = put(out, layout_.lead);
+        out = put(out, texts_.logonDate);
+        out = put(out, s[0]);
+        out = padded(out, texts_.logonTime, timeWidth);
+        out = put(out, s[1]);
+        out = padded(out, texts_.callerName, nameWidth);
+        out = put(out, " ");
+        out = padded(out, texts_.place.substr(0, placeWidth), placeWidth);
+        out = put(out, s[2]);
+        out = put(out, texts_.logoffTime);
+        out = put(out, s[3]);
+        out = put(out, texts_.speed);
+        out = put(out, s[4]);
+        out = put(out, texts_.newUserFlag);
+        out = put(out, texts_.carrierFlag);
+        out = put(out, s[5]);
+        out = put(out, texts_.exceededFlag);
+        out = put(out, s[6]);
+        out = put(out, texts_.minutes);
+        put(out, finalCode);
+    }
+
+ private:
+    static constexpr std::string_view finalCode = "@00@";
+
+    static char* put(char* out, std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
+    static char* padded(char* out, std::string_view text, std::size_t width) {
+        out = put(out, text);
+        if (text.size() >= width) return out;
+        std::memset(out, ' ', width - text.size());
+        return out + (width - text.size());
+    }
+
+    const CallTexts texts_;
+    const LineLayout& layout_;
+};
 
 // Joined on the stack: a caller line is about 120 characters, longer only with an overlong
 // minutes text, which goes through the heap.
-void writeLineOf(DisplayRun& run, const CallerFields& fields, SignOffKind kind, LineForm form) {
-    const LineParts parts = lineParts(fields, kind, form);
-    const std::size_t length = lengthOf(parts);
+void writeLineOf(DisplayRun& run, const CallTexts& texts, SignOffKind kind, LineForm form) {
+    const LineJoiner joiner(texts, kind, form);
+    const std::size_t length = joiner.length();
     std::array<char, 256> room;
     if (length > room.size()) {
-        run.writeLine(callerLineText(fields, kind, form));
+        std::string line(length, ' ');
+        joiner.join(line.data());
+        run.writeLine(line);
         return;
     }
-    join(parts, room.data());
+    joiner.join(room.data());
     run.writeLine(std::string_view(room.data(), length));
 }
 
@@ -214,18 +297,19 @@ bool callerFieldsFor(std::string_view logonLine, std::string_view signOffLine, S
 }
 
 std::string callerLineText(const CallerFields& fields, SignOffKind kind, LineForm form) {
-    const LineParts parts = lineParts(fields, kind, form);
-    std::string line(lengthOf(parts), ' ');
-    join(parts, line.data());
+    const LineJoiner joiner(textsOf(fields), kind, form);
+    std::string line(joiner.length(), ' ');
+    joiner.join(line.data());
     return line;
 }
 
 void writeCallerLine(DisplayRun& run, std::string_view logonLine, std::string_view signOffLine,
                      SignOffKind kind) {
-    if (callerFieldsFor(logonLine, signOffLine, kind, run.fields)) {
-        if (const auto form = listCall(run, run.fields, kind)) {
-            writeLineOf(run, run.fields, kind, *form);
-        }
+    // The line is joined straight from the two lines; only the logon date outlives the call.
+    if (const auto cuts = cutCall(logonLine, signOffLine, kind)) {
+        const CallTexts texts = textsOf(*cuts, logonLine, signOffLine, kind);
+        run.logonDate.assign(texts.logonDate);
+        if (const auto form = listCall(run, texts, kind)) writeLineOf(run, texts, kind, *form);
     }
     showProgress(run.progress, run.console);
 }

@@ -20,7 +20,7 @@ enum class LineForm { Regular, NewUser, Local };
 std::string callerLineText(const CallerFields& fields, SignOffKind kind, LineForm form);
 
 // Handles one sign-off line with the line before it: writes zero or one caller line, counts
-// it, keeps its fields in run.fields and advances the progress display. A malformed pair is
+// it, keeps its logon date in run.logonDate and advances the progress display. A malformed pair is
 // skipped without a trace but the progress step, so one odd call cannot sink the bulletin.
 void writeCallerLine(DisplayRun& run, std::string_view logonLine, std::string_view signOffLine,
                      SignOffKind kind);

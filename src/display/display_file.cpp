@@ -38,7 +38,7 @@ void composeDisplayFile(DisplayRun& run, const NextLine& nextLine) {
             writeCallerLine(run, previous, current, *kind);
         std::swap(previous, current);
     }
-    for (const auto& line : tailLines(run.counters, run.fields.logonDate))
+    for (const auto& line : tailLines(run.counters, run.logonDate))
         run.writeLine(line);
 }
 

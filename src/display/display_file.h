@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/settings.h"
 #include "console/console.h"
+#include "display/caller_fields.h"
 #include "display/display_run.h"
 #include "scan/daily_counters.h"
 #include "scan/progress.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/clock.h"
 #include "common/settings.h"
 #include "console/console.h"
-#include "display/caller_fields.h"
 #include "scan/daily_counters.h"
 #include "scan/progress.h"
 
@@ -23,8 +23,8 @@ struct DisplayRun {
     Console& console;
     const Clock& clock;
     LineSink writeLine;
-    // The last call handled; its logonDate heads the statistics.
-    CallerFields fields{};
+    // The date field of the last well-formed call's logon line; it heads the statistics.
+    std::string logonDate{};
 };
 
 }  // namespace daytally

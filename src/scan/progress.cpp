@@ -13,17 +13,18 @@ constexpr std::array<char, 9> spinner = {0, '\xB3', '/', '\xC4', '\\', '\xB3', '
 constexpr int spinnerColumn = 11;
 constexpr int labelColumn = 40;
 
-// Adds one to the decimal number at the end of `text`, which a blank precedes. Returns where
-// the digits that changed begin, or npos when the number grew by a digit.
+// Adds one to the decimal number at the end of `text`, which a blank precedes, when it keeps
+// its length. Returns where the digits that changed begin, or npos when the number would grow
+// by a digit (and is left unchanged).
 std::size_t countUp(std::string& text) {
+    char* const digits = text.data();
     std::size_t at = text.size();
-    while (text[at - 1] == '9')
-        text[--at] = '0';
-    if (text[at - 1] == ' ') {
-        text.insert(at, 1, '1');
-        return std::string::npos;
-    }
-    ++text[at - 1];
+    while (digits[at - 1] == '9')
+        --at;
+    if (digits[at - 1] == ' ') return std::string::npos;
+    ++digits[at - 1];
+    for (std::size_t i = at; i < text.size(); ++i)
+        digits[i] = '0';
     return at - 1;
 }
 
@@ -53,15 +54,22 @@ bool drawnBefore(const Progress& progress, const Screen& screen) {
            sameText(shown.label, progress.progressLabel);
 }
 
-void remember(ProgressText& shown, long long count, int row, const Screen& screen) {
-    shown.count = count;
-    shown.row = row;
-    shown.version = screen.version();
-    shown.colours = screen.colours();
-}
-
 std::string_view spinnerByte(int phase) {
     return {&spinner[static_cast<std::size_t>(phase)], 1};
+}
+
+// The whole of the spinner and the label with its count.
+[[gnu::noinline]] void drawAfresh(Progress& progress, Screen& screen) {
+    ProgressText& shown = progress.shown;
+    const int row = progress.progressRow;
+    shown.label = progress.progressLabel;
+    shown.text = shown.label + numberText(progress.progressCount);
+    screen.moveCursor(row, spinnerColumn);
+    screen.printText(spinnerByte(progress.spinnerPhase));
+    screen.newLine();
+    screen.moveCursor(row, labelColumn);
+    screen.printText(shown.text);
+    screen.newLine();
 }
 
 }  // namespace
@@ -74,27 +82,20 @@ void showProgress(Progress& progress, Console& console) {
     // Once per line of the log: when the rest is known to stand on the screen already, only
     // the spinner and the digits that change are drawn, leaving the screen as a full drawing
     // would (the cursor at the start of the next row).
-    if (drawnBefore(progress, screen)) {
-        const std::size_t changed = countUp(shown.text);
+    const std::size_t changed =
+        drawnBefore(progress, screen) ? countUp(shown.text) : std::string::npos;
+    if (changed != std::string::npos) {
         screen.overwrite(row, spinnerColumn, spinnerByte(progress.spinnerPhase));
-        if (changed != std::string::npos) {
-            screen.overwrite(row, labelColumn + static_cast<int>(changed),
-                             std::string_view(shown.text).substr(changed));
-        } else {
-            screen.overwrite(row, labelColumn, shown.text);
-        }
+        screen.overwrite(row, labelColumn + static_cast<int>(changed),
+                         std::string_view(shown.text).substr(changed));
         screen.moveCursor(row + 1, 1);
     } else {
-        shown.label = progress.progressLabel;
-        shown.text = shown.label + numberText(progress.progressCount);
-        screen.moveCursor(row, spinnerColumn);
-        screen.printText(spinnerByte(progress.spinnerPhase));
-        screen.newLine();
-        screen.moveCursor(row, labelColumn);
-        screen.printText(shown.text);
-        screen.newLine();
+        drawAfresh(progress, screen);
     }
-    remember(shown, progress.progressCount, row, screen);
+    shown.count = progress.progressCount;
+    shown.row = row;
+    shown.version = screen.version();
+    shown.colours = screen.colours();
 
     ++progress.progressCount;
     ++progress.spinnerPhase;

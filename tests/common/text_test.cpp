@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "common/run_error.h"
 
 namespace daytally {
@@ -19,9 +22,31 @@ TEST(FindText, IsTheColumnOfTheFirstOccurrenceOrZero) {
         {"", "x", 0},
         {"abc", "abcd", 0},
         {"x\xB3y", "\xB3", 2},
+        {"a cat", "at", 4},
+        {"aaab", "ab", 3},
+        {"at", "at", 1},
+        {"logged", "", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(findText(c.text, c.phrase), c.column) << c.text;
+}
+
+// Against the standard search on texts of a small alphabet, where near misses abound.
+TEST(FindText, AgreesWithTheStandardSearch) {
+    std::mt19937 random(3);
+    const auto text = [&random](std::size_t most) {
+        std::string t(random() % (most + 1), ' ');
+        for (char& c : t)
+            c = "ab\xB3"[random() % 3];
+        return t;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const std::string haystack = text(40);
+        const std::string needle = text(4);
+        const std::size_t at = std::string_view(haystack).find(needle);
+        const int column = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+        ASSERT_EQ(findText(haystack, needle), column) << haystack << " / " << needle;
+    }
 }
 
 TEST(PhraseAt, NeedsTheWholePhraseAtTheColumn) {

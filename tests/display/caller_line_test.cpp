@@ -362,12 +362,12 @@ TEST(CallerLine, MalformedPairsAreSkipped) {
         SCOPED_TRACE(c.what);
         DisplayFixture f;
         writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
-        const CallerFields before = f.run.fields;
+        const std::string before = f.run.logonDate;
         const DailyCounters counted = f.counters;
         writeCallerLine(f.run, c.logon, c.signOff, SignOffKind::Normal);
         EXPECT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(f.counters, counted);
-        EXPECT_EQ(f.run.fields, before);
+        EXPECT_EQ(f.run.logonDate, before);
         EXPECT_EQ(f.progress.progressCount, 3);
     }
 }
@@ -393,9 +393,9 @@ TEST(CallerLine, LogonDateFollowsEveryWellFormedCall) {
     writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"),
                     normalSignOff, SignOffKind::Normal);
     EXPECT_TRUE(f.lines.empty());
-    EXPECT_EQ(f.run.fields.logonDate, "12/20/92");
+    EXPECT_EQ(f.run.logonDate, "12/20/92");
     writeCallerLine(f.run, "", normalSignOff, SignOffKind::Normal);
-    EXPECT_EQ(f.run.fields.logonDate, "12/20/92");
+    EXPECT_EQ(f.run.logonDate, "12/20/92");
 }
 
 TEST(CallerLine, ProgressAdvancesOnRowTwoForEverySignOff) {
