@@ -64,6 +64,14 @@ class Screen {
         }
         ++version_;
     }
+    // One cell, as overwrite with a single character.
+    void overwriteCell(int row, int column, char byte) {
+        if (row < 1 || row > rows || column < 1 || column > columns) refuseMove();
+        const auto at = index(row, column);
+        bytes_[at] = byte;
+        attributes_[at] = attribute_;
+        ++version_;
+    }
     void printNumber(long long number);
     void showCursor(bool visible) { cursorVisible_ = visible; }
     void setCursorShape(int start, int stop);

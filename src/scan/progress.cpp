@@ -45,11 +45,13 @@ bool sameText(const std::string& a, const std::string& b) {
 }
 
 // The screen still holds what the last call drew, in the colours it would draw now, on the
-// row it would draw on (one above the last), and the count follows on from the one drawn.
+// row it would draw on (one above the last), with room for one more digit in the row, and the
+// count follows on from the one drawn.
 bool drawnBefore(const Progress& progress, const Screen& screen) {
     const ProgressText& shown = progress.shown;
     return shown.count > 0 && progress.progressCount == shown.count + 1 &&
            progress.progressRow == shown.row && progress.progressRow < Screen::rows &&
+           shown.text.size() <= static_cast<std::size_t>(Screen::columns - labelColumn) &&
            screen.version() == shown.version && screen.colours() == shown.colours &&
            sameText(shown.label, progress.progressLabel);
 }
@@ -82,9 +84,16 @@ void showProgress(Progress& progress, Console& console) {
     // Once per line of the log: when the rest is known to stand on the screen already, only
     // the spinner and the digits that change are drawn, leaving the screen as a full drawing
     // would (the cursor at the start of the next row).
-    const std::size_t changed =
-        drawnBefore(progress, screen) ? countUp(shown.text) : std::string::npos;
-    if (changed != std::string::npos) {
+    const bool drawn = drawnBefore(progress, screen);
+    if (drawn && shown.text.back() != '9') {
+        // Most often only the last digit changes.
+        const char lastDigit = ++shown.text.back();
+        screen.overwriteCell(row, spinnerColumn,
+                             spinner[static_cast<std::size_t>(progress.spinnerPhase)]);
+        screen.overwriteCell(row, labelColumn + static_cast<int>(shown.text.size()) - 1, lastDigit);
+        screen.moveCursor(row + 1, 1);
+    } else if (const std::size_t changed = drawn ? countUp(shown.text) : std::string::npos;
+               changed != std::string::npos) {
         screen.overwrite(row, spinnerColumn, spinnerByte(progress.spinnerPhase));
         screen.overwrite(row, labelColumn + static_cast<int>(changed),
                          std::string_view(shown.text).substr(changed));

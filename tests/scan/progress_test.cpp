@@ -98,5 +98,30 @@ TEST(ShowProgress, ANewLabelOrRowShowsAtOnce) {
     EXPECT_EQ(textAt(screen, 1, 40, 10), "Line: 3 Li");
 }
 
+// Drawing only what changed leaves the screen exactly as drawing everything afresh each time
+// would, through counts that gain a digit, with labels up to one that runs past column 80.
+TEST(ShowProgress, DrawsWhatAFullDrawingWould) {
+    for (const std::string& label : {std::string("Reading Line:"), std::string("Line:"),
+                                    std::string(36, 'L'), std::string(45, 'W')}) {
+        SCOPED_TRACE(label);
+        NoKeys keys;
+        Console quick(keys), full(keys);
+        Progress a, b;
+        a.progressLabel = b.progressLabel = label;
+        a.progressCount = b.progressCount = 7;
+        for (int i = 0; i < 1100; ++i) {
+            b.shown = {};  // forgets what it drew, so it draws everything
+            showProgress(a, quick);
+            showProgress(b, full);
+            for (int row = 1; row <= Screen::rows; ++row) {
+                for (int column = 1; column <= Screen::columns; ++column)
+                    ASSERT_EQ(quick.screen.at(row, column), full.screen.at(row, column)) << i;
+            }
+            ASSERT_EQ(quick.screen.cursorRow(), full.screen.cursorRow());
+            ASSERT_EQ(quick.screen.cursorColumn(), full.screen.cursorColumn());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace daytally
