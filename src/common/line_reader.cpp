@@ -18,13 +18,44 @@ constexpr char endOfFileMark = 26;
 LineReader::LineReader(std::string_view name)
     : fd_(openForReading(name)), buffer_(blockSize + maxLineLength + 1) {}
 
+LineReader::LineReader(int fd, off_t from, ReadLimit& limit)
+    : fd_(fd),
+      ownsFd_(false),
+      limit_(&limit),
+      buffer_(blockSize + maxLineLength + 1),
+      position_(from) {}
+
 LineReader::~LineReader() {
     close();
 }
 
 void LineReader::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
     fd_ = -1;
+}
+
+// Up to `room` bytes at the reader's position; 0 at the end. A following reader takes only
+// what its limit allows, and ends rather than fails.
+ssize_t LineReader::readMore(char* into, std::size_t room) {
+    ssize_t got;
+    if (limit_ == nullptr) {
+        do {
+            got = ::read(fd_, into, room);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) throw RunError{errorCodeFor(errno)};
+        return got;
+    }
+    const off_t upTo = limit_->waitBeyond(position_);
+    if (upTo <= position_) return 0;
+    room = std::min(room, static_cast<std::size_t>(upTo - position_));
+    do {
+        got = ::pread(fd_, into, room, position_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        failure_ = errno;
+        return 0;
+    }
+    return got;
 }
 
 // Reads more bytes behind the unread ones; false when the file has none left.
@@ -35,11 +66,7 @@ bool LineReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    ssize_t got;
-    do {
-        got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throw RunError{errorCodeFor(errno)};
+    ssize_t got = readMore(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0) {
         eof_ = true;
         return false;
@@ -51,6 +78,7 @@ bool LineReader::fill() {
         eof_ = true;
     }
     end_ += static_cast<std::size_t>(got);
+    position_ += static_cast<off_t>(got);
     return got > 0;
 }
 
@@ -77,6 +105,7 @@ std::string_view LineReader::readLine() {
         const void* cr = std::memchr(from + searched, '\r', available - searched);
         if (cr != nullptr) {
             const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+            lineStart_ = begin_;
             begin_ += length + 1;
             skipLf_ = true;
             return {from, length};
@@ -86,6 +115,7 @@ std::string_view LineReader::readLine() {
             // A piece of an overlong line, or the last line without CR LF.
             const std::size_t length = std::min(available, maxLineLength);
             const std::string_view line(buffer_.data() + begin_, length);
+            lineStart_ = begin_;
             begin_ += length;
             return line;
         }

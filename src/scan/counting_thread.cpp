@@ -1,42 +1,33 @@
 #include "scan/counting_thread.h"
 
 #include <csignal>
-#include <cstdint>
-#include <cstring>
 
+#include "common/file_system.h"
+#include "common/run_error.h"
 #include "scan/event_counting.h"
 
 namespace daytally {
 
 namespace {
 
-using LineLength = std::uint32_t;  // stored before the bytes of each line in a batch
-
 void addCounts(const DailyCounters& from, DailyCounters& to) {
     for (const CountedPhrase& p : countedPhrases)
         to.*p.counter += from.*p.counter;
 }
 
-void countLines(const char* bytes, std::size_t used, DailyCounters& counters) {
-    for (std::size_t at = 0; at < used;) {
-        LineLength length;
-        std::memcpy(&length, bytes + at, sizeof length);
-        at += sizeof length;
-        countEvents(std::string_view(bytes + at, length), counters);
-        at += length;
-    }
-}
-
 }  // namespace
 
-CountingThread::CountingThread(DailyCounters& counters) : counters_(counters) {
-    for (Batch& batch : batches_)
-        batch.bytes.resize(batchSize);
+CountingThread::CountingThread(DailyCounters& counters, const LineReader& log, bool onThread)
+    : counters_(counters),
+      reader_(log.fd(), log.lastLineOffset(), *this),
+      published_(log.bytesTaken()),
+      limit_(log.bytesTaken()) {
     // The thread never takes a signal: the program's handlers run where the program expects.
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    running_ = pthread_create(&thread_, nullptr, &CountingThread::threadMain, this) == 0;
+    running_ =
+        onThread && pthread_create(&thread_, nullptr, &CountingThread::threadMain, this) == 0;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -45,60 +36,41 @@ CountingThread::~CountingThread() {
 }
 
 void* CountingThread::threadMain(void* self) {
-    static_cast<CountingThread*>(self)->countBatches();
+    auto& thread = *static_cast<CountingThread*>(self);
+    // Counted on the thread's own stack, away from what the scan writes.
+    DailyCounters counted;
+    while (thread.reader_.moreLines())
+        countEvents(thread.reader_.readLine(), counted);
+    const std::lock_guard lock(thread.mutex_);
+    thread.counted_ = counted;
     return nullptr;
 }
 
-void CountingThread::countBatches() {
+off_t CountingThread::waitBeyond(off_t position) {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return handedOver_ || stopping_; });
-        if (!handedOver_) return;
-        Batch& batch = batches_[1 - filling_];
-        lock.unlock();
-        countLines(batch.bytes.data(), batch.used, counted_);
-        lock.lock();
-        batch.used = 0;
-        handedOver_ = false;
-        changed_.notify_all();
-    }
+    changed_.wait(lock, [&] { return limit_ > position || final_ || stopping_; });
+    return stopping_ ? position : limit_;
 }
 
-// Hands the batch being filled to the thread, once it is done with the other one, and goes on
-// filling that other one.
-void CountingThread::handOver() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !handedOver_; });
-    handedOver_ = true;
-    filling_ = 1 - filling_;
+void CountingThread::countInPlace(std::string_view line) {
+    countEvents(line, counters_);
+}
+
+void CountingThread::publish(off_t bytesTaken, bool final) {
+    published_ = bytesTaken;
+    const std::lock_guard lock(mutex_);
+    limit_ = bytesTaken;
+    final_ = final;
     changed_.notify_all();
 }
 
-void CountingThread::count(std::string_view line) {
-    const std::size_t room = sizeof(LineLength) + line.size();
-    if (!running_ || room > batchSize) {
-        // Only the thread touches its own counts while it runs.
-        countEvents(line, counters_);
-        return;
-    }
-    Batch* batch = &batches_[filling_];
-    if (room > batchSize - batch->used) {
-        handOver();
-        batch = &batches_[filling_];
-    }
-    const auto length = static_cast<LineLength>(line.size());
-    std::memcpy(batch->bytes.data() + batch->used, &length, sizeof length);
-    std::memcpy(batch->bytes.data() + batch->used + sizeof length, line.data(), line.size());
-    batch->used += room;
-}
-
-void CountingThread::finish() {
-    if (running_) {
-        if (batches_[filling_].used > 0) handOver();
-        stop();
-    }
+void CountingThread::finish(off_t bytesTaken) {
+    if (!running_) return;
+    publish(bytesTaken, true);
+    pthread_join(thread_, nullptr);
+    running_ = false;
+    if (reader_.readFailure() != 0) throw RunError{errorCodeFor(reader_.readFailure())};
     addCounts(counted_, counters_);
-    counted_ = DailyCounters{};
 }
 
 void CountingThread::stop() {

@@ -1,57 +1,63 @@
 #pragma once
 
 #include <pthread.h>
+#include <sys/types.h>
 
-#include <array>
 #include <condition_variable>
-#include <cstddef>
 #include <mutex>
 #include <string_view>
-#include <vector>
 
+#include "common/line_reader.h"
 #include "scan/daily_counters.h"
 
 namespace daytally {
 
-// Counts the events of the scanned lines on a thread of its own, so that the counting overlaps
-// the reading and copying of the log. Lines are copied into one of two batches and handed over
-// a batch at a time; the counts come out as countEvents on each line in turn would give them.
-// Where no thread can be started, every line is counted at once in place.
-class CountingThread {
+// Counts the events of the log's lines from the start line on, on a thread of its own that
+// reads the log itself a little behind the scan, so that counting overlaps reading and copying
+// and no line has to pass from one processor core to the other. It reads only what the scan
+// has taken in, so it counts exactly the lines the scan saw. Where no thread can be started,
+// the lines the scan hands over are counted at once in place.
+class CountingThread final : private ReadLimit {
  public:
-    explicit CountingThread(DailyCounters& counters);
+    // `log` has just read the start line. With `onThread` false, counts in place as where no
+    // thread can be started.
+    CountingThread(DailyCounters& counters, const LineReader& log, bool onThread = true);
     CountingThread(const CountingThread&) = delete;
     CountingThread& operator=(const CountingThread&) = delete;
     // Stops the thread; counts not yet added by finish() are dropped.
     ~CountingThread();
 
-    void count(std::string_view line);
-    // Waits until every line handed over is counted and adds the counts to the counters.
-    void finish();
-
-    static constexpr std::size_t batchSize = 256 * 1024;
+    // The scan has read `line` and taken in the log up to `bytesTaken`.
+    void scanned(std::string_view line, off_t bytesTaken) {
+        if (!running_) {
+            countInPlace(line);
+        } else if (bytesTaken != published_) {
+            publish(bytesTaken, false);
+        }
+    }
+    // The scan has read the whole log, up to `bytesTaken`: waits for the counts and adds them
+    // to the counters. A read that failed on the thread fails here, with its code.
+    void finish(off_t bytesTaken);
 
  private:
-    struct Batch {
-        std::vector<char> bytes;
-        std::size_t used = 0;
-    };
-
     static void* threadMain(void* self);
-    void countBatches();
-    void handOver();
+    off_t waitBeyond(off_t position) override;
+    void countInPlace(std::string_view line);
+    void publish(off_t bytesTaken, bool final);
     void stop();
 
     DailyCounters& counters_;
-    DailyCounters counted_{};  // the thread's own until it has ended
-    std::array<Batch, 2> batches_;
-    std::size_t filling_ = 0;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool handedOver_ = false;  // batches_[1 - filling_] waits or is being counted
-    bool stopping_ = false;
+    LineReader reader_;  // made here, so the thread itself never allocates
+    DailyCounters counted_{};
+    off_t published_ = 0;  // the scan's own copy of limit_
     bool running_ = false;
     pthread_t thread_{};
+    // What both threads touch stands apart from what the scan writes for every line.
+    alignas(64) std::mutex mutex_;
+    std::condition_variable changed_;
+    off_t limit_ = 0;
+    bool final_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace daytally

@@ -39,16 +39,16 @@ void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress
     const std::string_view startLine = findStartLine(log, progress, console, clock);
     scanFile.writeLine(startLine);
     showProgress(progress, console);
-    CountingThread events(counters);
-    events.count(startLine);
+    CountingThread events(counters, log);
+    events.scanned(startLine, log.bytesTaken());
 
     while (log.moreLines()) {
         const std::string_view line = log.readLine();
         showProgress(progress, console);
-        events.count(line);
+        events.scanned(line, log.bytesTaken());
         if (isCopiedLine(line)) scanFile.writeLine(line);
     }
-    events.finish();
+    events.finish(log.bytesTaken());
     log.close();
     scanFile.close();
 }
