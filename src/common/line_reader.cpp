@@ -95,6 +95,11 @@ bool LineReader::moreLines() {
 
 std::string_view LineReader::readLine() {
     if (!moreLines()) throw RunError{error::readPastEnd};
+    return takeLine();
+}
+
+// The line that moreLines() has found to follow.
+std::string_view LineReader::takeLine() {
     // One byte past the longest line is searched too, so a line of exactly maxLineLength
     // followed by its CR comes out whole rather than as a piece and an empty line.
     constexpr std::size_t window = maxLineLength + 1;

@@ -40,6 +40,12 @@ class LineReader {
     bool moreLines();
     // The next line, valid until the next call; error 62 past the last line.
     std::string_view readLine();
+    // The next line into `line` (valid until the next call), or false past the last line.
+    bool nextLine(std::string_view& line) {
+        if (!moreLines()) return false;
+        line = takeLine();
+        return true;
+    }
     void close();
 
     int fd() const { return fd_; }
@@ -51,6 +57,7 @@ class LineReader {
 
  private:
     bool fill();
+    std::string_view takeLine();
     ssize_t readMore(char* into, std::size_t room);
 
     int fd_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,24 @@ namespace daytally {
 
 // Column where the first occurrence of phrase begins, or 0 when absent.
 int findText(std::string_view text, std::string_view phrase);
+
+// The same for a phrase written into the program: compared inline, as the caller lines ask
+// several of these of every call.
+template <std::size_t N>
+int findText(std::string_view text, const char (&phrase)[N]) {
+    constexpr std::size_t n = N - 1;
+    static_assert(n > 0);
+    if (text.size() < n) return 0;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - n);
+    for (const char* at = begin; at <= last; ++at) {
+        at = static_cast<const char*>(
+            std::memchr(at, phrase[0], static_cast<std::size_t>(last - at) + 1));
+        if (at == nullptr) return 0;
+        if (std::memcmp(at + 1, phrase + 1, n - 1) == 0) return static_cast<int>(at - begin) + 1;
+    }
+    return 0;
+}
 
 // True when the characters from column `column` equal phrase exactly.
 bool phraseAt(std::string_view text, int column, std::string_view phrase);

@@ -50,8 +50,9 @@ void writeDisplayFile(const Settings& settings, DailyCounters& counters, Progres
                    progress, console,
                    clock,    [&target](std::string_view line) { target.writeLine(line); }};
     composeDisplayFile(run, [&scan]() -> std::optional<std::string_view> {
-        if (!scan.moreLines()) return std::nullopt;
-        return scan.readLine();
+        std::string_view line;
+        if (!scan.nextLine(line)) return std::nullopt;
+        return line;
     });
     scan.close();
     target.commit();

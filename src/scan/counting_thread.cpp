@@ -39,8 +39,9 @@ void* CountingThread::threadMain(void* self) {
     auto& thread = *static_cast<CountingThread*>(self);
     // Counted on the thread's own stack, away from what the scan writes.
     DailyCounters counted;
-    while (thread.reader_.moreLines())
-        countEvents(thread.reader_.readLine(), counted);
+    std::string_view line;
+    while (thread.reader_.nextLine(line))
+        countEvents(line, counted);
     const std::lock_guard lock(thread.mutex_);
     thread.counted_ = counted;
     return nullptr;

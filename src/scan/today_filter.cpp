@@ -42,8 +42,8 @@ void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress
     CountingThread events(counters, log);
     events.scanned(startLine, log.bytesTaken());
 
-    while (log.moreLines()) {
-        const std::string_view line = log.readLine();
+    std::string_view line;
+    while (log.nextLine(line)) {
         showProgress(progress, console);
         events.scanned(line, log.bytesTaken());
         if (isCopiedLine(line)) scanFile.writeLine(line);

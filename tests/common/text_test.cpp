@@ -29,6 +29,13 @@ TEST(FindText, IsTheColumnOfTheFirstOccurrenceOrZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(findText(c.text, c.phrase), c.column) << c.text;
+    // A phrase written into the program takes the inline search.
+    EXPECT_EQ(findText("the cat sat", "at"), 6);
+    EXPECT_EQ(findText("a cat", "at"), 4);
+    EXPECT_EQ(findText("aaab", "ab"), 3);
+    EXPECT_EQ(findText("x[y", "["), 2);
+    EXPECT_EQ(findText("Time Logged", "Time Logged:"), 0);
+    EXPECT_EQ(findText("", "]"), 0);
 }
 
 // Against the standard search on texts of a small alphabet, where near misses abound.
@@ -46,6 +53,7 @@ TEST(FindText, AgreesWithTheStandardSearch) {
         const std::size_t at = std::string_view(haystack).find(needle);
         const int column = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
         ASSERT_EQ(findText(haystack, needle), column) << haystack << " / " << needle;
+        ASSERT_EQ(findText(haystack, "ab\xB3"), findText(haystack, std::string_view("ab\xB3")));
     }
 }
 
