@@ -20,6 +20,9 @@ today=$(date +%m/%d/%y)
 echo "generating logs in $work ..."
 python3 "$here/generate_log.py" --lines 1000000 --date "$today" > log1m.txt
 python3 "$here/generate_log.py" --lines 4000000 --date "$today" --seed 2 > log4m.txt
+# A real log was written over the day and is long on disk; without this the first forced write
+# to disk of a run would wait for the hundreds of megabytes just generated.
+sync
 printf '%s\r\n' "$work/log1m.txt" "Bench BBS" "Bench SysOp" "$work/today1m.bbs" "Y" > run1m.cfg
 printf '%s\r\n' "$work/log4m.txt" "Bench BBS" "Bench SysOp" "$work/today4m.bbs" "Y" > run4m.cfg
 # The display file in a missing directory: the run ends with 76 right after the scan phase.

@@ -60,18 +60,30 @@ std::string_view spinnerByte(int phase) {
     return {&spinner[static_cast<std::size_t>(phase)], 1};
 }
 
-// The whole of the spinner and the label with its count.
-[[gnu::noinline]] void drawAfresh(Progress& progress, Screen& screen) {
+// Whatever more than the last digit has to be drawn: the digits that change when the rest is
+// known to stand on the screen already, or else the spinner and the label with its count.
+[[gnu::noinline]] void drawSlowly(Progress& progress, Screen& screen) {
     ProgressText& shown = progress.shown;
     const int row = progress.progressRow;
-    shown.label = progress.progressLabel;
-    shown.text = shown.label + numberText(progress.progressCount);
-    screen.moveCursor(row, spinnerColumn);
-    screen.printText(spinnerByte(progress.spinnerPhase));
-    screen.newLine();
-    screen.moveCursor(row, labelColumn);
-    screen.printText(shown.text);
-    screen.newLine();
+    const std::size_t changed =
+        drawnBefore(progress, screen) ? countUp(shown.text) : std::string::npos;
+    if (changed != std::string::npos) {
+        screen.overwrite(row, spinnerColumn, spinnerByte(progress.spinnerPhase));
+        screen.overwrite(row, labelColumn + static_cast<int>(changed),
+                         std::string_view(shown.text).substr(changed));
+        screen.moveCursor(row + 1, 1);
+    } else {
+        shown.label = progress.progressLabel;
+        shown.text = shown.label + numberText(progress.progressCount);
+        screen.moveCursor(row, spinnerColumn);
+        screen.printText(spinnerByte(progress.spinnerPhase));
+        screen.newLine();
+        screen.moveCursor(row, labelColumn);
+        screen.printText(shown.text);
+        screen.newLine();
+    }
+    shown.row = row;
+    shown.colours = screen.colours();
 }
 
 }  // namespace
@@ -80,31 +92,21 @@ void showProgress(Progress& progress, Console& console) {
     if (progress.spinnerPhase > 8) progress.spinnerPhase = 1;
     Screen& screen = console.screen;
     ProgressText& shown = progress.shown;
-    const int row = progress.progressRow;
-    // Once per line of the log: when the rest is known to stand on the screen already, only
-    // the spinner and the digits that change are drawn, leaving the screen as a full drawing
-    // would (the cursor at the start of the next row).
-    const bool drawn = drawnBefore(progress, screen);
-    if (drawn && shown.text.back() != '9') {
-        // Most often only the last digit changes.
+    // Once per line of the log: when the rest is known to stand on the screen already and only
+    // the last digit changes, just it and the spinner are drawn, leaving the screen as a full
+    // drawing would (the cursor at the start of the next row).
+    if (drawnBefore(progress, screen) && shown.text.back() != '9') {
+        const int row = progress.progressRow;
         const char lastDigit = ++shown.text.back();
         screen.overwriteCell(row, spinnerColumn,
                              spinner[static_cast<std::size_t>(progress.spinnerPhase)]);
         screen.overwriteCell(row, labelColumn + static_cast<int>(shown.text.size()) - 1, lastDigit);
         screen.moveCursor(row + 1, 1);
-    } else if (const std::size_t changed = drawn ? countUp(shown.text) : std::string::npos;
-               changed != std::string::npos) {
-        screen.overwrite(row, spinnerColumn, spinnerByte(progress.spinnerPhase));
-        screen.overwrite(row, labelColumn + static_cast<int>(changed),
-                         std::string_view(shown.text).substr(changed));
-        screen.moveCursor(row + 1, 1);
     } else {
-        drawAfresh(progress, screen);
+        drawSlowly(progress, screen);
     }
     shown.count = progress.progressCount;
-    shown.row = row;
     shown.version = screen.version();
-    shown.colours = screen.colours();
 
     ++progress.progressCount;
     ++progress.spinnerPhase;
