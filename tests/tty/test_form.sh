@@ -90,11 +90,13 @@ form_session() {
     form_start "$1"
 
     # The first field as it opens: 56 underscores ending at column 79, column 80 untouched.
+    # The cursor is placed last in a repaint, so once it stands in the field the rows below the
+    # label are drawn too.
+    form_wait_for_cursor 3 24
     tty_expect_row 1 'Enter path\filename for this .CFG file you are creating.  DO NOT add the'
     tty_expect_row 2 'extension .CFG!  It is automatically added for you!'
     form_expect_columns 3 1 80 "Path\\Name .CFG file...:$underscores56 "
     form_expect_columns 25 76 78 'OVR'
-    form_wait_for_cursor 3 24
 
     tty_type node1
     tty_press Enter
