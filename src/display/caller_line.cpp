@@ -256,6 +256,7 @@ class LineJoiner {
     static constexpr std::string_view finalCode = "@00@";
 
     static char* put(char* out, std::string_view text) {
+        if (text.empty()) return out;  // an empty text may have no bytes to point at
         std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }

@@ -190,6 +190,38 @@ TEST(CallerLine, NameWidths) {
     }
 }
 
+// The line written straight from the two lines is the line made from the caller fields, also
+// for logon lines too short for a time or a name before their "[".
+TEST(CallerLine, WrittenLineIsTheLineOfTheCallerFields) {
+    const std::string lines[] = {
+        std::string(workedLogon),
+        "1:[SYSOP] - HOME on locally 12/21/92",
+        "1 [SYSOP] - HOME on locally 12/21/92",
+        "14:02 [NEWUSER] - X at 9600 bps 12/21/92",
+        "14:02 J [REGULAR] -  at 1200 bps 12/21/92",
+        "14:02 " + std::string(40, 'N') + " [REGULAR] - " + std::string(30, 'P') +
+            " at 2400 bps 12/21/92",
+    };
+    const std::string signOffs[] = {std::string(normalSignOff), "14:35 Off by DROPPING CARRIER",
+                                    "14 EXCEEDED their time - Time Logged: 1234567 with 0 left"};
+    const SignOffKind kinds[] = {SignOffKind::Normal, SignOffKind::CarrierDrop,
+                                 SignOffKind::ExceededTime};
+    for (const std::string& logon : lines) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(logon + " / " + signOffs[k]);
+            DisplayFixture f;
+            writeCallerLine(f.run, logon, signOffs[k], kinds[k]);
+            CallerFields fields;
+            ASSERT_TRUE(callerFieldsFor(logon, signOffs[k], kinds[k], fields));
+            ASSERT_EQ(f.lines.size(), 1u);
+            const LineForm form = f.counters.newUsers > 0        ? LineForm::NewUser
+                                  : fields.speedText == "38400 " ? LineForm::Local
+                                                                 : LineForm::Regular;
+            EXPECT_EQ(f.lines[0], callerLineText(fields, kinds[k], form));
+        }
+    }
+}
+
 TEST(CallerLine, PlaceTexts) {
     struct Case {
         std::string place;
