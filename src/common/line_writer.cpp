@@ -67,6 +67,7 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
         done += static_cast<std::size_t>(wrote);
     }
     if (forcedToDisk_) startWriteBack(size);
+    written_ += static_cast<off_t>(size);
 }
 
 // Starts writing the bytes just written to the disk without waiting; where the system cannot,
@@ -76,7 +77,6 @@ void LineWriter::startWriteBack(std::size_t size) {
 #ifdef SYNC_FILE_RANGE_WRITE
     sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 #endif
-    written_ += static_cast<off_t>(size);
 }
 
 void LineWriter::close(bool sync) {

@@ -28,6 +28,8 @@ class LineWriter {
     // Flushes, optionally forces the data to disk, and closes; errors as flush.
     void close(bool sync = false);
     int fd() const { return fd_; }
+    // The bytes handed to the file so far (not those still in the buffer).
+    off_t bytesWritten() const { return written_; }
 
  private:
     void writeOut(const char* bytes, std::size_t size);

@@ -312,7 +312,7 @@ void writeCallerLine(DisplayRun& run, std::string_view logonLine, std::string_vi
         run.logonDate.assign(texts.logonDate);
         if (const auto form = listCall(run, texts, kind)) writeLineOf(run, texts, kind, *form);
     }
-    showProgress(run.progress, run.console);
+    run.stepProgress();
 }
 
 }  // namespace daytally

@@ -25,9 +25,12 @@ std::optional<SignOffKind> signOffKindOf(std::string_view line);
 // (each sign-off line taken with the line just before it) and the tail with the statistics.
 void composeDisplayFile(DisplayRun& run, const NextLine& nextLine);
 
+class BodyThread;
+
 // Reads ACTSCAN.DAT back and writes the display file at settings.displayFilePath; the new
-// file is complete and in place when this returns.
+// file is complete and in place when this returns. Where `body` made the caller lines ahead,
+// they are taken from it instead.
 void writeDisplayFile(const Settings& settings, DailyCounters& counters, Progress& progress,
-                      Console& console, const Clock& clock);
+                      Console& console, const Clock& clock, BodyThread* body = nullptr);
 
 }  // namespace daytally

@@ -23,6 +23,8 @@ class DisplayTarget {
     ~DisplayTarget() = default;
 
     void writeLine(std::string_view line) { writer_->writeLine(line); }
+    // Lines already joined with their line ends.
+    void writeBytes(std::string_view bytes) { writer_->write(bytes); }
     // Writes out, forces the data to disk and puts the new file in place.
     void commit();
 

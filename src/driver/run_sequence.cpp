@@ -3,6 +3,7 @@
 #include "common/file_system.h"
 #include "common/release.h"
 #include "common/text.h"
+#include "display/body_thread.h"
 #include "display/display_file.h"
 #include "driver/configuration.h"
 #include "driver/run.h"
@@ -67,9 +68,11 @@ void runDaytally(const std::string& argument, Console& console, const Clock& clo
     readConfiguration(argument, run.settings);
     statusLine(console.screen, 1, 14, 2, "Scanning [ ] Activity Log");
     const ScanLock lock;
-    scanActivityLog(run.settings, run.counters, run.progress, console, clock);
+    // The caller lines are made while the scan runs, from the scan file as it grows.
+    BodyThread body(run.settings, clock);
+    scanActivityLog(run.settings, run.counters, run.progress, console, clock, &body);
     switchToWritingPhase(run);
-    writeDisplayFile(run.settings, run.counters, run.progress, console, clock);
+    writeDisplayFile(run.settings, run.counters, run.progress, console, clock, &body);
     showCompletionBox(console.screen);
     deleteFile(scanFileName);
 }

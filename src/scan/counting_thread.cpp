@@ -19,9 +19,9 @@ void addCounts(const DailyCounters& from, DailyCounters& to) {
 
 CountingThread::CountingThread(DailyCounters& counters, const LineReader& log, bool onThread)
     : counters_(counters),
-      reader_(log.fd(), log.lastLineOffset(), *this),
-      published_(log.bytesTaken()),
-      limit_(log.bytesTaken()) {
+      reader_(log.fd(), log.lastLineOffset(), limit_),
+      published_(log.bytesTaken()) {
+    limit_.publish(published_, false);
     // The thread never takes a signal: the program's handlers run where the program expects.
     sigset_t all, before;
     sigfillset(&all);
@@ -42,15 +42,8 @@ void* CountingThread::threadMain(void* self) {
     std::string_view line;
     while (thread.reader_.nextLine(line))
         countEvents(line, counted);
-    const std::lock_guard lock(thread.mutex_);
-    thread.counted_ = counted;
+    thread.counted_ = counted;  // read only once the thread is joined
     return nullptr;
-}
-
-off_t CountingThread::waitBeyond(off_t position) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return limit_ > position || final_ || stopping_; });
-    return stopping_ ? position : limit_;
 }
 
 void CountingThread::countInPlace(std::string_view line) {
@@ -59,10 +52,7 @@ void CountingThread::countInPlace(std::string_view line) {
 
 void CountingThread::publish(off_t bytesTaken, bool final) {
     published_ = bytesTaken;
-    const std::lock_guard lock(mutex_);
-    limit_ = bytesTaken;
-    final_ = final;
-    changed_.notify_all();
+    limit_.publish(bytesTaken, final);
 }
 
 void CountingThread::finish(off_t bytesTaken) {
@@ -76,11 +66,7 @@ void CountingThread::finish(off_t bytesTaken) {
 
 void CountingThread::stop() {
     if (!running_) return;
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        changed_.notify_all();
-    }
+    limit_.stop();
     pthread_join(thread_, nullptr);
     running_ = false;
 }

@@ -3,10 +3,9 @@
 #include <pthread.h>
 #include <sys/types.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string_view>
 
+#include "common/follow_limit.h"
 #include "common/line_reader.h"
 #include "scan/daily_counters.h"
 
@@ -17,7 +16,7 @@ namespace daytally {
 // and no line has to pass from one processor core to the other. It reads only what the scan
 // has taken in, so it counts exactly the lines the scan saw. Where no thread can be started,
 // the lines the scan hands over are counted at once in place.
-class CountingThread final : private ReadLimit {
+class CountingThread {
  public:
     // `log` has just read the start line. With `onThread` false, counts in place as where no
     // thread can be started.
@@ -41,23 +40,18 @@ class CountingThread final : private ReadLimit {
 
  private:
     static void* threadMain(void* self);
-    off_t waitBeyond(off_t position) override;
     void countInPlace(std::string_view line);
     void publish(off_t bytesTaken, bool final);
     void stop();
 
     DailyCounters& counters_;
+    // What both threads touch stands apart from what the scan writes for every line.
+    alignas(64) FollowLimit limit_;
     LineReader reader_;  // made here, so the thread itself never allocates
-    DailyCounters counted_{};
-    off_t published_ = 0;  // the scan's own copy of limit_
+    alignas(64) DailyCounters counted_{};
+    off_t published_ = 0;  // the last bytesTaken published
     bool running_ = false;
     pthread_t thread_{};
-    // What both threads touch stands apart from what the scan writes for every line.
-    alignas(64) std::mutex mutex_;
-    std::condition_variable changed_;
-    off_t limit_ = 0;
-    bool final_ = false;
-    bool stopping_ = false;
 };
 
 }  // namespace daytally

@@ -31,9 +31,18 @@ std::string_view findStartLine(LineReader& log, Progress& progress, Console& con
 }  // namespace
 
 void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress& progress,
-                     Console& console, const Clock& clock) {
+                     Console& console, const Clock& clock, ScanFileFollower* follower) {
     LineReader log(settings.activityLogPath);
-    LineWriter scanFile(LineWriter::createFile(resolvePath(scanFileName)));
+    const std::string scanPath = resolvePath(scanFileName);
+    LineWriter scanFile(LineWriter::createFile(scanPath));
+    if (follower != nullptr) follower->scanFileOpened(scanPath, scanFile.fd());
+    // What the follower last heard; it hears again only when the file has grown.
+    off_t told = 0;
+    const auto tell = [&](bool final) {
+        if (follower == nullptr || (scanFile.bytesWritten() == told && !final)) return;
+        told = scanFile.bytesWritten();
+        follower->scanFileWritten(told, final);
+    };
     startProgress(progress);
 
     const std::string_view startLine = findStartLine(log, progress, console, clock);
@@ -46,10 +55,15 @@ void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress
     while (log.nextLine(line)) {
         showProgress(progress, console);
         events.scanned(line, log.bytesTaken());
-        if (isCopiedLine(line)) scanFile.writeLine(line);
+        if (isCopiedLine(line)) {
+            scanFile.writeLine(line);
+            tell(false);
+        }
     }
     events.finish(log.bytesTaken());
     log.close();
+    scanFile.flush();
+    tell(true);
     scanFile.close();
 }
 

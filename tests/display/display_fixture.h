@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "console/console.h"
 #include "display/display_run.h"
+#include "scan/progress.h"
 
 namespace daytally::testing {
 
@@ -22,8 +23,8 @@ struct DisplayFixture {
     Console console{keys};
     FixedClock clock{"12-21-1992"};
     std::vector<std::string> lines;
-    DisplayRun run{settings, counters, progress,
-                   console,  clock,    [this](std::string_view line) { lines.emplace_back(line); }};
+    DisplayRun run{settings, counters, [this] { showProgress(progress, console); }, clock,
+                   [this](std::string_view line) { lines.emplace_back(line); }};
 };
 
 // The text without its colour codes (@ and two hexadecimal digits and @).

@@ -1,0 +1,24 @@
+#include "common/follow_limit.h"
+
+namespace daytally {
+
+void FollowLimit::publish(off_t bytes, bool final) {
+    const std::lock_guard lock(mutex_);
+    limit_ = bytes;
+    final_ = final;
+    changed_.notify_all();
+}
+
+void FollowLimit::stop() {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+}
+
+off_t FollowLimit::waitBeyond(off_t position) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return limit_ > position || final_ || stopping_; });
+    return stopping_ ? position : limit_;
+}
+
+}  // namespace daytally
