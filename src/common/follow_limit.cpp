@@ -1,5 +1,7 @@
 #include "common/follow_limit.h"
 
+#include <csignal>
+
 namespace daytally {
 
 void FollowLimit::publish(off_t bytes, bool final) {
@@ -19,6 +21,15 @@ off_t FollowLimit::waitBeyond(off_t position) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return limit_ > position || final_ || stopping_; });
     return stopping_ ? position : limit_;
+}
+
+bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* self) {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    const bool started = pthread_create(&thread, nullptr, run, self) == 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
 }
 
 }  // namespace daytally

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <condition_variable>
@@ -30,5 +31,9 @@ class FollowLimit final : public ReadLimit {
     bool final_ = false;
     bool stopping_ = false;
 };
+
+// Starts run(self) on a thread of its own that never takes a signal, so that the program's
+// handlers run where the program expects them; false when no thread can be started.
+bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* self);
 
 }  // namespace daytally

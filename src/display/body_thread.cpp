@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "common/file_system.h"
@@ -49,12 +48,7 @@ void BodyThread::scanFileOpened(const std::string& path, int fd) {
     current_.reserve(LineReader::maxLineLength);
     logonDate_.reserve(LineReader::maxLineLength);
     buffer_.resize(spoolBufferSize);
-    // The thread never takes a signal: the program's handlers run where the program expects.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    running_ = pthread_create(&thread_, nullptr, &BodyThread::threadMain, this) == 0;
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    running_ = startQuietThread(thread_, &BodyThread::threadMain, this);
     ahead_ = running_;
 }
 

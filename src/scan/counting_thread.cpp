@@ -1,7 +1,5 @@
 #include "scan/counting_thread.h"
 
-#include <csignal>
-
 #include "common/file_system.h"
 #include "common/run_error.h"
 #include "scan/event_counting.h"
@@ -22,13 +20,7 @@ CountingThread::CountingThread(DailyCounters& counters, const LineReader& log, b
       reader_(log.fd(), log.lastLineOffset(), limit_),
       published_(log.bytesTaken()) {
     limit_.publish(published_, false);
-    // The thread never takes a signal: the program's handlers run where the program expects.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    running_ =
-        onThread && pthread_create(&thread_, nullptr, &CountingThread::threadMain, this) == 0;
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    running_ = onThread && startQuietThread(thread_, &CountingThread::threadMain, this);
 }
 
 CountingThread::~CountingThread() {

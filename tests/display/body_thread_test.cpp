@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "display/display_file.h"
 #include "display_fixture.h"
+#include "scan/scan_fixture.h"
 #include "scan/today_filter.h"
 #include "support/e2e.h"
 
@@ -24,7 +24,6 @@ using testing::exceededSignOff;
 using testing::localLogonLine;
 using testing::logonLine;
 using testing::normalSignOff;
-using testing::TempDir;
 
 // A scan file of many calls of every kind, with malformed pairs, local logons and a call of
 // another day among them.
@@ -57,14 +56,8 @@ std::vector<std::string> scanLines(int calls) {
 
 // Runs the writing phase in a directory of its own, once as before and once with the lines
 // made ahead while the scan file is written out in pieces.
-class BodyThreadTest : public ::testing::Test {
+class BodyThreadTest : public testing::InTempDirectory {
  protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path);
-    }
-    void TearDown() override { std::filesystem::current_path(previous_); }
-
     // Hands the scan file to `body` as the scan would, `pieces` bytes at a time.
     void follow(BodyThread& body, const std::string& bytes, std::size_t pieces) {
         const int fd = ::open("ACTSCAN.DAT", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -78,9 +71,6 @@ class BodyThreadTest : public ::testing::Test {
         body.scanFileWritten(static_cast<off_t>(bytes.size()), true);
         ::close(fd);
     }
-
-    TempDir dir;
-    std::filesystem::path previous_;
 };
 
 TEST_F(BodyThreadTest, MakesTheBulletinTheWritingPhaseMakes) {
