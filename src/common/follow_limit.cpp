@@ -23,13 +23,19 @@ off_t FollowLimit::waitBeyond(off_t position) {
     return stopping_ ? position : limit_;
 }
 
-bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* self) {
+bool QuietThread::start(void* (*run)(void*), void* self) {
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    const bool started = pthread_create(&thread, nullptr, run, self) == 0;
+    running_ = pthread_create(&thread_, nullptr, run, self) == 0;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return started;
+    return running_;
+}
+
+void QuietThread::join() {
+    if (!running_) return;
+    pthread_join(thread_, nullptr);
+    running_ = false;
 }
 
 }  // namespace daytally

@@ -32,8 +32,19 @@ class FollowLimit final : public ReadLimit {
     bool stopping_ = false;
 };
 
-// Starts run(self) on a thread of its own that never takes a signal, so that the program's
-// handlers run where the program expects them; false when no thread can be started.
-bool startQuietThread(pthread_t& thread, void* (*run)(void*), void* self);
+// A thread of the program's own that never takes a signal, so that the program's handlers run
+// where the program expects them.
+class QuietThread {
+ public:
+    // Starts run(self); false when no thread can be started.
+    bool start(void* (*run)(void*), void* self);
+    bool running() const { return running_; }
+    // Waits for the thread to end, if it runs.
+    void join();
+
+ private:
+    pthread_t thread_{};
+    bool running_ = false;
+};
 
 }  // namespace daytally

@@ -48,12 +48,11 @@ void BodyThread::scanFileOpened(const std::string& path, int fd) {
     current_.reserve(LineReader::maxLineLength);
     logonDate_.reserve(LineReader::maxLineLength);
     buffer_.resize(spoolBufferSize);
-    running_ = startQuietThread(thread_, &BodyThread::threadMain, this);
-    ahead_ = running_;
+    ahead_ = thread_.start(&BodyThread::threadMain, this);
 }
 
 void BodyThread::scanFileWritten(off_t bytes, bool final) {
-    if (running_) limit_.publish(bytes, final);
+    if (thread_.running()) limit_.publish(bytes, final);
 }
 
 void* BodyThread::threadMain(void* self) {
@@ -104,18 +103,16 @@ void BodyThread::flushSpool() {
 }
 
 void BodyThread::finish() {
-    if (!running_) return;
-    pthread_join(thread_, nullptr);
-    running_ = false;
+    if (!thread_.running()) return;
+    thread_.join();
     if (reader_->readFailure() != 0) throw RunError{errorCodeFor(reader_->readFailure())};
     if (failure_ != 0) throw RunError{errorCodeFor(failure_)};
 }
 
 void BodyThread::stop() {
-    if (!running_) return;
+    if (!thread_.running()) return;
     limit_.stop();
-    pthread_join(thread_, nullptr);
-    running_ = false;
+    thread_.join();
 }
 
 }  // namespace daytally

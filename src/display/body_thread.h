@@ -1,6 +1,5 @@
 #pragma once
 
-#include <pthread.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -70,8 +69,7 @@ class BodyThread final : public ScanFileFollower {
     long long steps_ = 0;
     DailyCounters counted_{};
     bool ahead_ = false;
-    bool running_ = false;
-    pthread_t thread_{};
+    QuietThread thread_;
 };
 
 }  // namespace daytally

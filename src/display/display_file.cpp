@@ -71,11 +71,7 @@ void writeMadeAhead(const Settings& settings, DailyCounters& counters, Progress&
     }
     for (long long step = 0; step < body.progressSteps(); ++step)
         showProgress(progress, console);
-    const DailyCounters& counted = body.counted();
-    counters.callCount += counted.callCount;
-    counters.newUsers += counted.newUsers;
-    counters.droppedCarriers += counted.droppedCarriers;
-    counters.timeExceeded += counted.timeExceeded;
+    addCounts(body.counted(), counters);
     for (const auto& line : tailLines(counters, body.logonDate()))
         target.writeLine(line);
     target.commit();

@@ -6,21 +6,12 @@
 
 namespace daytally {
 
-namespace {
-
-void addCounts(const DailyCounters& from, DailyCounters& to) {
-    for (const CountedPhrase& p : countedPhrases)
-        to.*p.counter += from.*p.counter;
-}
-
-}  // namespace
-
 CountingThread::CountingThread(DailyCounters& counters, const LineReader& log, bool onThread)
     : counters_(counters),
       reader_(log.fd(), log.lastLineOffset(), limit_),
       published_(log.bytesTaken()) {
     limit_.publish(published_, false);
-    running_ = onThread && startQuietThread(thread_, &CountingThread::threadMain, this);
+    if (onThread) thread_.start(&CountingThread::threadMain, this);
 }
 
 CountingThread::~CountingThread() {
@@ -48,19 +39,17 @@ void CountingThread::publish(off_t bytesTaken, bool final) {
 }
 
 void CountingThread::finish(off_t bytesTaken) {
-    if (!running_) return;
+    if (!thread_.running()) return;
     publish(bytesTaken, true);
-    pthread_join(thread_, nullptr);
-    running_ = false;
+    thread_.join();
     if (reader_.readFailure() != 0) throw RunError{errorCodeFor(reader_.readFailure())};
     addCounts(counted_, counters_);
 }
 
 void CountingThread::stop() {
-    if (!running_) return;
+    if (!thread_.running()) return;
     limit_.stop();
-    pthread_join(thread_, nullptr);
-    running_ = false;
+    thread_.join();
 }
 
 }  // namespace daytally

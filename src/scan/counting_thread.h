@@ -1,6 +1,5 @@
 #pragma once
 
-#include <pthread.h>
 #include <sys/types.h>
 
 #include <string_view>
@@ -28,7 +27,7 @@ class CountingThread {
 
     // The scan has read `line` and taken in the log up to `bytesTaken`.
     void scanned(std::string_view line, off_t bytesTaken) {
-        if (!running_) {
+        if (!thread_.running()) {
             countInPlace(line);
         } else if (bytesTaken != published_) {
             publish(bytesTaken, false);
@@ -50,8 +49,7 @@ class CountingThread {
     LineReader reader_;  // made here, so the thread itself never allocates
     alignas(64) DailyCounters counted_{};
     off_t published_ = 0;  // the last bytesTaken published
-    bool running_ = false;
-    pthread_t thread_{};
+    QuietThread thread_;
 };
 
 }  // namespace daytally

@@ -34,4 +34,32 @@ struct DailyCounters {
     bool operator==(const DailyCounters&) const = default;
 };
 
+// Adds every count of `from` to `to`: for counts kept apart on a thread of their own.
+inline void addCounts(const DailyCounters& from, DailyCounters& to) {
+    to.tomcatUploads += from.tomcatUploads;
+    to.tomcatDownloads += from.tomcatDownloads;
+    to.filesUploaded += from.filesUploaded;
+    to.filesDownloaded += from.filesDownloaded;
+    to.newsletterReads += from.newsletterReads;
+    to.messagesLeft += from.messagesLeft;
+    to.bulletinsRead += from.bulletinsRead;
+    to.statisticsViewed += from.statisticsViewed;
+    to.sysopPaged += from.sysopPaged;
+    to.doorsEntered += from.doorsEntered;
+    to.birthdaysToday += from.birthdaysToday;
+    to.compressedFilesViewed += from.compressedFilesViewed;
+    to.newFilesListed += from.newFilesListed;
+    to.fastLoginsAllowed += from.fastLoginsAllowed;
+    to.calls1200 += from.calls1200;
+    to.calls2400 += from.calls2400;
+    to.calls9600 += from.calls9600;
+    to.calls14400 += from.calls14400;
+    to.calls19200 += from.calls19200;
+    to.localLogons += from.localLogons;
+    to.callCount += from.callCount;
+    to.newUsers += from.newUsers;
+    to.droppedCarriers += from.droppedCarriers;
+    to.timeExceeded += from.timeExceeded;
+}
+
 }  // namespace daytally
