@@ -18,12 +18,7 @@ constexpr char endOfFileMark = 26;
 LineReader::LineReader(std::string_view name)
     : fd_(openForReading(name)), buffer_(blockSize + maxLineLength + 1) {}
 
-LineReader::LineReader(int fd, off_t from, ReadLimit& limit)
-    : fd_(fd),
-      ownsFd_(false),
-      limit_(&limit),
-      buffer_(blockSize + maxLineLength + 1),
-      position_(from) {}
+LineReader::LineReader(int fd) : fd_(fd), ownsFd_(false), buffer_(blockSize + maxLineLength + 1) {}
 
 LineReader::~LineReader() {
     close();
@@ -34,27 +29,14 @@ void LineReader::close() {
     fd_ = -1;
 }
 
-// Up to `room` bytes at the reader's position; 0 at the end. A following reader takes only
-// what its limit allows, and ends rather than fails.
+// Up to `room` bytes at the reader's position; 0 at the end. A borrowed descriptor is read at
+// the reader's own offset, as its owner may have moved it.
 ssize_t LineReader::readMore(char* into, std::size_t room) {
     ssize_t got;
-    if (limit_ == nullptr) {
-        do {
-            got = ::read(fd_, into, room);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) throw RunError{errorCodeFor(errno)};
-        return got;
-    }
-    const off_t upTo = limit_->waitBeyond(position_);
-    if (upTo <= position_) return 0;
-    room = std::min(room, static_cast<std::size_t>(upTo - position_));
     do {
-        got = ::pread(fd_, into, room, position_);
+        got = ownsFd_ ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        failure_ = errno;
-        return 0;
-    }
+    if (got < 0) throw RunError{errorCodeFor(errno)};
     return got;
 }
 
@@ -110,7 +92,6 @@ std::string_view LineReader::takeLine() {
         const void* cr = std::memchr(from + searched, '\r', available - searched);
         if (cr != nullptr) {
             const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-            lineStart_ = begin_;
             begin_ += length + 1;
             skipLf_ = true;
             return {from, length};
@@ -120,7 +101,6 @@ std::string_view LineReader::takeLine() {
             // A piece of an overlong line, or the last line without CR LF.
             const std::size_t length = std::min(available, maxLineLength);
             const std::string_view line(buffer_.data() + begin_, length);
-            lineStart_ = begin_;
             begin_ += length;
             return line;
         }

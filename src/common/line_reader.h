@@ -8,18 +8,6 @@
 
 namespace daytally {
 
-// How far a reader that follows another one may read: the other reader's progress through
-// the same file.
-class ReadLimit {
- public:
-    // Waits until the bytes before some offset beyond `position` may be read, or no more will
-    // come; returns that offset (`position` itself when no more will come).
-    virtual off_t waitBeyond(off_t position) = 0;
-
- protected:
-    ~ReadLimit() = default;
-};
-
 // Reads a text file line by line: a line ends at CR, an LF right after a CR is skipped, a last
 // line without CR LF is still a line, and byte 26 ends the file. A line longer than
 // maxLineLength is handed out in pieces of that length, so memory stays bounded.
@@ -29,9 +17,8 @@ class LineReader {
 
     // Opens the file (errors as openForReading) and owns its descriptor.
     explicit LineReader(std::string_view name);
-    // Reads the open file `fd` (not owned) from `from` on, never past what `limit` allows.
-    // Instead of failing it ends, with the failure's errno in readFailure().
-    LineReader(int fd, off_t from, ReadLimit& limit);
+    // Reads the open file `fd` (not owned) from its beginning, whatever its offset.
+    explicit LineReader(int fd);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
@@ -49,11 +36,6 @@ class LineReader {
     void close();
 
     int fd() const { return fd_; }
-    // Where in the file the line last read begins.
-    off_t lastLineOffset() const { return position_ - static_cast<off_t>(end_ - lineStart_); }
-    // How many bytes of the file have been taken in (up to byte 26 where one was met).
-    off_t bytesTaken() const { return position_; }
-    int readFailure() const { return failure_; }
 
  private:
     bool fill();
@@ -62,13 +44,10 @@ class LineReader {
 
     int fd_ = -1;
     bool ownsFd_ = true;
-    ReadLimit* limit_ = nullptr;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::size_t lineStart_ = 0;  // where the line last read begins in buffer_
-    off_t position_ = 0;         // the offset in the file of buffer_[end_]
-    int failure_ = 0;
+    off_t position_ = 0;   // the offset in the file of buffer_[end_]
     bool eof_ = false;     // no more bytes will come from the file
     bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
 };

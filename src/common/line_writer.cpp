@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/file_system.h"
 #include "common/run_error.h"
@@ -77,6 +78,11 @@ void LineWriter::startWriteBack(std::size_t size) {
 #ifdef SYNC_FILE_RANGE_WRITE
     sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 #endif
+}
+
+int LineWriter::release() {
+    flush();
+    return std::exchange(fd_, -1);
 }
 
 void LineWriter::close(bool sync) {

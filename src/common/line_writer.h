@@ -27,6 +27,8 @@ class LineWriter {
     void flush();
     // Flushes, optionally forces the data to disk, and closes; errors as flush.
     void close(bool sync = false);
+    // Flushes and hands over the descriptor, open, to whoever goes on with the file.
+    int release();
     int fd() const { return fd_; }
     // The bytes handed to the file so far (not those still in the buffer).
     off_t bytesWritten() const { return written_; }

@@ -24,8 +24,6 @@ void Console::playTone(int frequency, double duration) {
 }
 
 void Console::presentSlow() {
-    // The mirror reads the clock itself; asking it only every few changes keeps the scan fast.
-    if (++calls_ % 64 != 0) return;
     mirror_->paint(screen, false);
     presented_ = screen.version();
 }

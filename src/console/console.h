@@ -36,11 +36,11 @@ class Console {
     // Shows the screen as it is, then waits for a key without using the CPU.
     void waitForKey();
     void playTone(int frequency, double duration);
-    // Lets the mirror catch up; cheap enough to call for every log line.
+    // Lets the mirror catch up, at its own pace; cheap enough to call for every log line.
     void present() {
         if (mirror_ != nullptr && screen.version() != presented_) presentSlow();
     }
-    // Shows the final screen.
+    // Shows the screen as it stands at once: before anything that waits, and at the end.
     void presentNow();
 
  private:
@@ -49,7 +49,6 @@ class Console {
     KeySource& keys_;
     Mirror* mirror_;
     std::uint64_t presented_ = 0;
-    unsigned calls_ = 0;
 };
 
 }  // namespace daytally

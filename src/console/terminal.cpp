@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <exception>
 #include <string_view>
@@ -38,7 +39,15 @@ namespace {
 using namespace std::chrono_literals;
 
 // A few dozen repaints a second at most: a long scan writes little to the terminal.
-constexpr auto repaintInterval = 40ms;
+constexpr long long repaintMilliseconds = 40;
+
+// Asked for every line while the run works: the coarse clock costs a few nanoseconds, and its
+// few milliseconds of grain do not matter at this pace.
+long long coarseMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr auto escapeDelay = 25ms;
 // Two tones close together (the error beep) ring the bell once.
@@ -234,8 +243,8 @@ void Terminal::setUpColours() {
 }
 
 void Terminal::paint(const Screen& screen, bool now) {
-    const auto time = Clock::now();
-    if (!now && time - lastPaint_ < repaintInterval) return;
+    const long long time = coarseMilliseconds();
+    if (!now && time - lastPaint_ < repaintMilliseconds) return;
     lastPaint_ = time;
     const bool resized = followResize();
     if (resized || !paintedOnce_ || screen.version() != paintedVersion_) drawCells(screen);

@@ -68,7 +68,7 @@ class Terminal : public Mirror, public KeySource {
     bool cursorShown_ = false;
     std::uint64_t paintedVersion_ = 0;
     bool paintedOnce_ = false;
-    Clock::time_point lastPaint_{};
+    long long lastPaint_ = 0;  // coarse milliseconds
     Clock::time_point lastBell_{};
     std::string pending_;  // bytes read from the keyboard that make no whole key yet
     Clock::time_point pendingSince_{};

@@ -1,28 +1,40 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "display/caller_fields.h"
-#include "display/display_run.h"
+#include "scan/call_fields.h"
+#include "scan/run.h"
 
 namespace daytally {
 
-// Fills the caller fields of one call; false, with the fields untouched, when the pair of lines
-// is malformed (a cut that would start before column 1 or have a negative length).
-bool callerFieldsFor(std::string_view logonLine, std::string_view signOffLine, SignOffKind kind,
-                     CallerFields& fields);
+// Takes one line of the display file, without its line end.
+using LineSink = std::function<void(std::string_view)>;
 
 enum class LineForm { Regular, NewUser, Local };
 
-// The caller line of the given form, with its colour codes.
-std::string callerLineText(const CallerFields& fields, SignOffKind kind, LineForm form);
+// The caller line of a call in the given form, with its colour codes.
+std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form);
 
-// Handles one sign-off line with the line before it: writes zero or one caller line, counts
-// it, keeps its logon date in run.logonDate and advances the progress display. A malformed pair is
-// skipped without a trace but the progress step, so one odd call cannot sink the bulletin.
-void writeCallerLine(DisplayRun& run, std::string_view logonLine, std::string_view signOffLine,
-                     SignOffKind kind);
+// The body of the display file: one caller line for each listed call of the day.
+class CallerLines {
+ public:
+    CallerLines(Run& run, LineSink writeLine) : run_(run), writeLine_(std::move(writeLine)) {}
+
+    // Handles one sign-off line with the line before it: writes zero or one caller line,
+    // counts it, keeps its logon date and advances the progress display. A malformed pair is
+    // skipped but for the progress step, so one odd call cannot sink the bulletin.
+    void writeCallerLine(std::string_view logonLine, std::string_view signOffLine,
+                         SignOffKind kind);
+
+    // The date field of the last well-formed call's logon line; it heads the statistics.
+    const std::string& logonDate() const { return logonDate_; }
+
+ private:
+    Run& run_;
+    LineSink writeLine_;
+    std::string logonDate_;
+};
 
 }  // namespace daytally

@@ -4,13 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/clock.h"
-#include "common/settings.h"
-#include "console/console.h"
-#include "display/caller_fields.h"
-#include "display/display_run.h"
-#include "scan/daily_counters.h"
-#include "scan/progress.h"
+#include "display/caller_line.h"
+#include "scan/run.h"
 
 namespace daytally {
 
@@ -18,19 +13,12 @@ namespace daytally {
 // until the next call.
 using NextLine = std::function<std::optional<std::string_view>()>;
 
-// The sign-off kind of a scan line, by its phrase at column 7.
-std::optional<SignOffKind> signOffKindOf(std::string_view line);
+// Writes the whole bulletin to `writeLine`: the head, a caller line for each listed call (each
+// sign-off line taken with the line just before it) and the tail with the statistics.
+void composeDisplayFile(Run& run, const NextLine& nextLine, const LineSink& writeLine);
 
-// Writes the whole bulletin to run.writeLine: the head, a caller line for each listed call
-// (each sign-off line taken with the line just before it) and the tail with the statistics.
-void composeDisplayFile(DisplayRun& run, const NextLine& nextLine);
-
-class BodyThread;
-
-// Reads ACTSCAN.DAT back and writes the display file at settings.displayFilePath; the new
-// file is complete and in place when this returns. Where `body` made the caller lines ahead,
-// they are taken from it instead.
-void writeDisplayFile(const Settings& settings, DailyCounters& counters, Progress& progress,
-                      Console& console, const Clock& clock, BodyThread* body = nullptr);
+// Reads the scan file back from run.scanFile and writes the display file at the configured
+// path; the new file is complete and in place when this returns.
+void writeDisplayFile(Run& run);
 
 }  // namespace daytally

@@ -11,7 +11,7 @@ namespace daytally {
 // One column of the statistics block: its label, with colour codes, and the count after it.
 struct StatisticsColumn {
     std::string_view label;
-    long long DailyCounters::*counter;
+    Counter counter;
 };
 
 inline constexpr std::size_t statisticsLineCount = 8;

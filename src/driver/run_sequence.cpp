@@ -3,10 +3,9 @@
 #include "common/file_system.h"
 #include "common/release.h"
 #include "common/text.h"
-#include "display/body_thread.h"
 #include "display/display_file.h"
 #include "driver/configuration.h"
-#include "driver/run.h"
+#include "scan/run.h"
 #include "scan/scan_lock.h"
 #include "scan/today_filter.h"
 #include "setup/creation_form.h"
@@ -24,14 +23,9 @@ void statusLine(Screen& screen, int row, int foreground, int background, std::st
 }
 
 void switchToWritingPhase(Run& run) {
-    run.progress.progressRow = 2;
-    run.progress.progressLabel = "Writing Line:";
-    run.progress.progressCount = 1;
-    Screen& screen = run.console.screen;
-    screen.moveCursor(1, 1);
-    screen.printText(std::string(25, ' '));
-    screen.newLine();
-    statusLine(screen, 2, 14, 4, "Writing  [ ] Display File");
+    run.progress.clearTitle();
+    run.console.screen.setColours(14, 4);
+    run.progress.beginPhase(2, "Writing  [ ] Display File", "Writing Line:");
 }
 
 void showCompletionBox(Screen& screen) {
@@ -64,15 +58,14 @@ void runDaytally(const std::string& argument, Console& console, const Clock& clo
         runCreationForm(console);
         return;
     }
-    Run run{{}, {}, {}, console, clock};
+    Run run{{}, {}, Progress(console), console, clock};
     readConfiguration(argument, run.settings);
-    statusLine(console.screen, 1, 14, 2, "Scanning [ ] Activity Log");
-    const ScanLock lock;
-    // The caller lines are made while the scan runs, from the scan file as it grows.
-    BodyThread body(run.settings, clock);
-    scanActivityLog(run.settings, run.counters, run.progress, console, clock, &body);
+    console.screen.setColours(14, 2);
+    run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+    const ScanLock lock(console);
+    scanActivityLog(run);
     switchToWritingPhase(run);
-    writeDisplayFile(run.settings, run.counters, run.progress, console, clock, &body);
+    writeDisplayFile(run);
     showCompletionBox(console.screen);
     deleteFile(scanFileName);
 }

@@ -1,65 +1,50 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace daytally {
 
-// The day's 24 counts. Wider than the 16 bits of old, so a busy day never wraps.
-struct DailyCounters {
-    // Raised by the event counting, one per line that holds the phrase.
-    long long tomcatUploads = 0;
-    long long tomcatDownloads = 0;
-    long long filesUploaded = 0;
-    long long filesDownloaded = 0;
-    long long newsletterReads = 0;
-    long long messagesLeft = 0;
-    long long bulletinsRead = 0;
-    long long statisticsViewed = 0;
-    long long sysopPaged = 0;
-    long long doorsEntered = 0;
-    long long birthdaysToday = 0;
-    long long compressedFilesViewed = 0;
-    long long newFilesListed = 0;
-    long long fastLoginsAllowed = 0;
-    long long calls1200 = 0;
-    long long calls2400 = 0;
-    long long calls9600 = 0;
-    long long calls14400 = 0;
-    long long calls19200 = 0;
-    long long localLogons = 0;
-    // Raised by the caller lines.
-    long long callCount = 0;
-    long long newUsers = 0;
-    long long droppedCarriers = 0;
-    long long timeExceeded = 0;
-
-    bool operator==(const DailyCounters&) const = default;
+// The day's 24 counts, by name. The first twenty are raised by the event counting, one per
+// line that holds the phrase; the last four by the caller lines.
+enum class Counter : std::size_t {
+    tomcatUploads,
+    tomcatDownloads,
+    filesUploaded,
+    filesDownloaded,
+    newsletterReads,
+    messagesLeft,
+    bulletinsRead,
+    statisticsViewed,
+    sysopPaged,
+    doorsEntered,
+    birthdaysToday,
+    compressedFilesViewed,
+    newFilesListed,
+    fastLoginsAllowed,
+    calls1200,
+    calls2400,
+    calls9600,
+    calls14400,
+    calls19200,
+    localLogons,
+    callCount,
+    newUsers,
+    droppedCarriers,
+    timeExceeded,
 };
 
-// Adds every count of `from` to `to`: for counts kept apart on a thread of their own.
-inline void addCounts(const DailyCounters& from, DailyCounters& to) {
-    to.tomcatUploads += from.tomcatUploads;
-    to.tomcatDownloads += from.tomcatDownloads;
-    to.filesUploaded += from.filesUploaded;
-    to.filesDownloaded += from.filesDownloaded;
-    to.newsletterReads += from.newsletterReads;
-    to.messagesLeft += from.messagesLeft;
-    to.bulletinsRead += from.bulletinsRead;
-    to.statisticsViewed += from.statisticsViewed;
-    to.sysopPaged += from.sysopPaged;
-    to.doorsEntered += from.doorsEntered;
-    to.birthdaysToday += from.birthdaysToday;
-    to.compressedFilesViewed += from.compressedFilesViewed;
-    to.newFilesListed += from.newFilesListed;
-    to.fastLoginsAllowed += from.fastLoginsAllowed;
-    to.calls1200 += from.calls1200;
-    to.calls2400 += from.calls2400;
-    to.calls9600 += from.calls9600;
-    to.calls14400 += from.calls14400;
-    to.calls19200 += from.calls19200;
-    to.localLogons += from.localLogons;
-    to.callCount += from.callCount;
-    to.newUsers += from.newUsers;
-    to.droppedCarriers += from.droppedCarriers;
-    to.timeExceeded += from.timeExceeded;
-}
+inline constexpr std::size_t counterCount = 24;
+
+// Wider than the 16 bits of old, so a busy day never wraps.
+struct DailyCounters {
+    std::array<long long, counterCount> counts{};
+
+    long long& operator[](Counter counter) { return counts[static_cast<std::size_t>(counter)]; }
+    long long operator[](Counter counter) const {
+        return counts[static_cast<std::size_t>(counter)];
+    }
+    bool operator==(const DailyCounters&) const = default;
+};
 
 }  // namespace daytally

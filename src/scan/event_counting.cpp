@@ -16,7 +16,7 @@ std::uint32_t eventsInLine(std::string_view line) {
 
 void countEvents(std::string_view line, DailyCounters& counters) {
     for (std::uint32_t found = eventsInLine(line); found != 0; found &= found - 1) {
-        counters.*countedPhrases[static_cast<std::size_t>(std::countr_zero(found))].counter += 1;
+        counters[countedPhrases[static_cast<std::size_t>(std::countr_zero(found))].counter] += 1;
     }
 }
 

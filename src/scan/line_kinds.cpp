@@ -56,9 +56,21 @@ bool isCopiedLine(std::string_view line) {
            !atColumn7(line, "*");
 }
 
-bool isSignOffLine(std::string_view line) {
-    return phraseAt(line, 7, signedOffNormally) || phraseAt(line, 7, offByDroppingCarrier) ||
-           phraseAt(line, 7, exceededTheirTime);
+std::optional<SignOffKind> signOffKindOf(std::string_view line) {
+    // The phrases differ in their first letter, so most lines are told apart by one byte.
+    if (line.size() < 7) return std::nullopt;
+    switch (line[6]) {
+        case 'S':
+            if (phraseAt(line, 7, signedOffNormally)) return SignOffKind::Normal;
+            break;
+        case 'O':
+            if (phraseAt(line, 7, offByDroppingCarrier)) return SignOffKind::CarrierDrop;
+            break;
+        case 'E':
+            if (phraseAt(line, 7, exceededTheirTime)) return SignOffKind::ExceededTime;
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace daytally

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace daytally {
@@ -29,7 +30,9 @@ bool isSeparatorLine(std::string_view line);
 bool isDetailLine(std::string_view line);
 // A line after the start line that goes to the scan file: time-stamped and no system line.
 bool isCopiedLine(std::string_view line);
-// One of the three sign-off phrases at column 7.
-bool isSignOffLine(std::string_view line);
+enum class SignOffKind { Normal, CarrierDrop, ExceededTime };
+
+// The kind of a sign-off line, by its phrase at column 7; nothing for any other line.
+std::optional<SignOffKind> signOffKindOf(std::string_view line);
 
 }  // namespace daytally

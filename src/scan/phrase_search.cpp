@@ -12,11 +12,6 @@ constexpr std::string_view bytesOf(const Anchor& anchor) {
     return {anchor.bytes.data(), anchor.bytes.size()};
 }
 
-// The anchor of each counted phrase, by index into `anchors`.
-constexpr std::array<std::uint8_t, countedPhrases.size()> phraseAnchors = {
-    0, 0, 2, 4, 6, 5, 8, 10, 3, 11, 12, 13, 9, 1, 14, 14, 14, 14, 14, 7,
-};
-
 // A phrase to compare where its anchor stands, and where the anchor stands in it.
 struct Placement {
     std::uint8_t phrase;  // index into countedPhrases
@@ -32,7 +27,7 @@ struct PlacementIndex {
         for (std::size_t a = 0; a < anchors.size(); ++a) {
             begin[a] = static_cast<std::uint8_t>(next);
             for (std::size_t p = 0; p < countedPhrases.size(); ++p) {
-                if (phraseAnchors[p] != a) continue;
+                if (anchorOf(p) != a) continue;
                 const std::size_t offset = countedPhrases[p].phrase.find(bytesOf(anchors[a]));
                 placements[next++] = {static_cast<std::uint8_t>(p),
                                       static_cast<std::uint8_t>(offset)};
@@ -84,13 +79,17 @@ constexpr AnchorTable anchorTable;
 constexpr bool everyPhraseHoldsItsAnchor() {
     for (std::size_t p = 0; p < countedPhrases.size(); ++p) {
         const std::string_view phrase = countedPhrases[p].phrase;
-        if (phraseAnchors[p] >= anchors.size() || phrase.size() < 4 ||
-            phrase.find(bytesOf(anchors[phraseAnchors[p]])) == std::string_view::npos) {
+        const PhraseAnchor& anchor = countedPhrases[p].anchor;
+        if (anchor.bytes.size() != 3 || phrase.size() < 4 ||
+            phrase.find(anchor.bytes) == std::string_view::npos) {
             return false;
         }
     }
-    for (const Anchor& anchor : anchors) {
-        if (anchor.bucket >= bucketCount) return false;
+    // Phrases that share an anchor share its bucket.
+    for (std::size_t p = 0; p < countedPhrases.size(); ++p) {
+        const PhraseAnchor& anchor = countedPhrases[p].anchor;
+        if (anchor.bucket >= bucketCount || anchors[anchorOf(p)].bucket != anchor.bucket)
+            return false;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scan/event_counting.h"
+
 // The search behind the event counting. Each counted phrase is looked for only where three of
 // its adjacent bytes (its anchor), chosen to be rare in a log, stand: a line is swept once for
 // all the anchors, and only where one stands are phrases compared.
@@ -16,25 +18,39 @@ struct Anchor {
 
 inline constexpr std::size_t bucketCount = 8;
 
-// Two anchors share a bucket when their bytes mixed with each other's give little else that
-// is common in a log or in English text.
-inline constexpr std::array<Anchor, 15> anchors = {{
-    {{'T', 'o', 'm'}, 0},
-    {{'F', 'a', 's'}, 0},
-    {{'U', 'P', 'L'}, 1},
-    {{'P', 'a', 'g'}, 1},
-    {{'w', 'n', 'l'}, 2},
-    {{'l', 'e', 'f'}, 2},
-    {{'w', 's', 'l'}, 3},
-    {{'l', 'o', 'c'}, 3},
-    {{'B', 'u', 'l'}, 4},
-    {{'L', 'i', 's'}, 4},
-    {{'V', 'i', 'e'}, 5},
-    {{'R', ' ', '#'}, 5},
-    {{'B', 'i', 'r'}, 6},
-    {{'m', 'p', 'r'}, 6},
-    {{' ', 'b', 'p'}, 7},
-}};
+// The distinct anchors of the counted phrases, in the order they first appear in the table.
+inline constexpr std::size_t anchorCount = [] {
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < countedPhrases.size(); ++p) {
+        bool seen = false;
+        for (std::size_t q = 0; q < p; ++q)
+            seen = seen || countedPhrases[q].anchor.bytes == countedPhrases[p].anchor.bytes;
+        if (!seen) ++count;
+    }
+    return count;
+}();
+
+inline constexpr std::array<Anchor, anchorCount> anchors = [] {
+    std::array<Anchor, anchorCount> found{};
+    std::size_t count = 0;
+    for (const CountedPhrase& row : countedPhrases) {
+        const std::string_view bytes = row.anchor.bytes;
+        bool seen = false;
+        for (std::size_t a = 0; a < count; ++a)
+            seen = seen || std::string_view(found[a].bytes.data(), 3) == bytes;
+        if (!seen) found[count++] = {{bytes[0], bytes[1], bytes[2]}, row.anchor.bucket};
+    }
+    return found;
+}();
+
+// The index in `anchors` of a counted phrase's anchor.
+constexpr std::size_t anchorOf(std::size_t phrase) {
+    for (std::size_t a = 0; a < anchors.size(); ++a) {
+        if (std::string_view(anchors[a].bytes.data(), 3) == countedPhrases[phrase].anchor.bytes)
+            return a;
+    }
+    return anchors.size();
+}
 
 // The phrases (bits by their index in countedPhrases) that the line holds with an anchor at
 // `at` (0-based); `at + 2` lies inside the line.

@@ -25,7 +25,7 @@ Attempt tryLock(int fd) {
 }
 }  // namespace
 
-ScanLock::ScanLock(std::chrono::milliseconds wait) {
+ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait) {
     do {
         fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
@@ -37,6 +37,7 @@ ScanLock::ScanLock(std::chrono::milliseconds wait) {
     for (;;) {
         const Attempt attempt = tryLock(fd_);
         if (attempt == Attempt::Locked) return;
+        if (attempt == Attempt::Held) console.presentNow();
         if (attempt == Attempt::Unsupported || std::chrono::steady_clock::now() >= deadline) {
             ::close(fd_);
             fd_ = -1;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "console/console.h"
+
 namespace daytally {
 
 // Runs in the same current directory take turns on the scan file: the lock is held on the
@@ -10,8 +12,9 @@ class ScanLock {
  public:
     static constexpr std::chrono::milliseconds defaultWait{60'000};
 
-    // Waits up to `wait` for a run that holds the lock, then fails with error 75.
-    explicit ScanLock(std::chrono::milliseconds wait = defaultWait);
+    // Waits up to `wait` for a run that holds the lock, then fails with error 75; the console
+    // shows where the run stands before it waits.
+    explicit ScanLock(Console& console, std::chrono::milliseconds wait = defaultWait);
     ~ScanLock();
     ScanLock(const ScanLock&) = delete;
     ScanLock& operator=(const ScanLock&) = delete;

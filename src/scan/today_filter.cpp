@@ -1,70 +1,50 @@
 #include "scan/today_filter.h"
 
-#include "common/file_system.h"
+#include <sys/stat.h>
+
 #include "common/line_reader.h"
 #include "common/line_writer.h"
-#include "scan/counting_thread.h"
+#include "scan/event_counting.h"
 #include "scan/line_kinds.h"
 
 namespace daytally {
 
 namespace {
 
-void startProgress(Progress& progress) {
-    progress.spinnerPhase = 1;
-    progress.progressCount = 1;
-    progress.progressLabel = "Reading Line:";
-    progress.progressRow = 1;
+mode_t fileMode(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? info.st_mode : 0600;
 }
 
 // Reads up to the first dated line of today's day; running out of lines is error 62.
-std::string_view findStartLine(LineReader& log, Progress& progress, Console& console,
-                               const Clock& clock) {
+std::string_view findStartLine(LineReader& log, Run& run) {
     for (;;) {
         const std::string_view line = log.readLine();
-        showProgress(progress, console);
-        // The date is asked for each time, so a run past midnight compares the new day.
-        if (isDatedLine(line) && isTodaysDay(dateField(line), clock.today())) return line;
+        run.progress.step();
+        if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return line;
     }
 }
 
 }  // namespace
 
-void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress& progress,
-                     Console& console, const Clock& clock, ScanFileFollower* follower) {
-    LineReader log(settings.activityLogPath);
-    const std::string scanPath = resolvePath(scanFileName);
-    LineWriter scanFile(LineWriter::createFile(scanPath));
-    if (follower != nullptr) follower->scanFileOpened(scanPath, scanFile.fd());
-    // What the follower last heard; it hears again only when the file has grown.
-    off_t told = 0;
-    const auto tell = [&](bool final) {
-        if (follower == nullptr || (scanFile.bytesWritten() == told && !final)) return;
-        told = scanFile.bytesWritten();
-        follower->scanFileWritten(told, final);
-    };
-    startProgress(progress);
+void scanActivityLog(Run& run) {
+    LineReader log(run.settings.activityLogPath);
+    LineWriter scanFile(createScanFile(fileMode(log.fd())));
+    run.today = run.clock.today();
 
-    const std::string_view startLine = findStartLine(log, progress, console, clock);
+    const std::string_view startLine = findStartLine(log, run);
     scanFile.writeLine(startLine);
-    showProgress(progress, console);
-    CountingThread events(counters, log);
-    events.scanned(startLine, log.bytesTaken());
+    run.progress.step();
+    countEvents(startLine, run.counters);
 
     std::string_view line;
     while (log.nextLine(line)) {
-        showProgress(progress, console);
-        events.scanned(line, log.bytesTaken());
-        if (isCopiedLine(line)) {
-            scanFile.writeLine(line);
-            tell(false);
-        }
+        run.progress.step();
+        countEvents(line, run.counters);
+        if (isCopiedLine(line)) scanFile.writeLine(line);
     }
-    events.finish(log.bytesTaken());
     log.close();
-    scanFile.flush();
-    tell(true);
-    scanFile.close();
+    run.scanFile = FileDescriptor(scanFile.release());
 }
 
 }  // namespace daytally

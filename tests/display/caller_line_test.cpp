@@ -34,11 +34,10 @@ std::string signOffFor(SignOffKind kind) {
 
 TEST(CallerLine, WorkedExampleNormalAndCarrierDrop) {
     DisplayFixture f;
-    writeCallerLine(f.run, workedLogon, "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left",
-                    SignOffKind::Normal);
-    writeCallerLine(f.run, workedLogon,
-                    "14:35 Off by DROPPING CARRIER - Time Logged: 33 with 27 left",
-                    SignOffKind::CarrierDrop);
+    f.writeCallerLine(workedLogon, "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left",
+                      SignOffKind::Normal);
+    f.writeCallerLine(workedLogon, "14:35 Off by DROPPING CARRIER - Time Logged: 33 with 27 left",
+                      SignOffKind::CarrierDrop);
     ASSERT_EQ(f.lines.size(), 2u);
     EXPECT_EQ(f.lines[0],
               "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       "
@@ -46,23 +45,23 @@ TEST(CallerLine, WorkedExampleNormalAndCarrierDrop) {
     EXPECT_EQ(f.lines[1],
               "@4F@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 "
               "@0E@  @4F@C@0F@  @0E@ 33@00@");
-    EXPECT_EQ(f.counters.callCount, 2);
-    EXPECT_EQ(f.counters.droppedCarriers, 1);
-    EXPECT_EQ(f.counters.newUsers, 0);
-    EXPECT_EQ(f.counters.timeExceeded, 0);
+    EXPECT_EQ(f.counters[Counter::callCount], 2);
+    EXPECT_EQ(f.counters[Counter::droppedCarriers], 1);
+    EXPECT_EQ(f.counters[Counter::newUsers], 0);
+    EXPECT_EQ(f.counters[Counter::timeExceeded], 0);
 }
 
 TEST(CallerLine, WorkedExampleExceededTime) {
     DisplayFixture f;
-    writeCallerLine(f.run, workedLogon, exceededSignOff, SignOffKind::ExceededTime);
+    f.writeCallerLine(workedLogon, exceededSignOff, SignOffKind::ExceededTime);
     ASSERT_EQ(f.lines.size(), 1u);
     EXPECT_EQ(f.lines[0],
               "@0C@12/21/92 14:02 JOHN Q PUBLIC       SPRINGFIELD, IL       14:35  2400 "
               "@0E@   @0C@@0C@X@0F@ @0E@ 33@00@");
     EXPECT_EQ(f.lines[0].substr(0, 4), "@0C@");
     EXPECT_EQ(callerColumns(f.lines[0]).exceeded, 'X');
-    EXPECT_EQ(f.counters.callCount, 1);
-    EXPECT_EQ(f.counters.timeExceeded, 1);
+    EXPECT_EQ(f.counters[Counter::callCount], 1);
+    EXPECT_EQ(f.counters[Counter::timeExceeded], 1);
 }
 
 // Every kind in every form, with the counts it adds.
@@ -78,10 +77,10 @@ TEST(CallerLine, FormsOfEachKind) {
     const std::string local = localLogonLine("JOHN Q PUBLIC");
     auto counts = [](long long calls, long long users, long long drops, long long exceeded) {
         DailyCounters c;
-        c.callCount = calls;
-        c.newUsers = users;
-        c.droppedCarriers = drops;
-        c.timeExceeded = exceeded;
+        c[Counter::callCount] = calls;
+        c[Counter::newUsers] = users;
+        c[Counter::droppedCarriers] = drops;
+        c[Counter::timeExceeded] = exceeded;
         return c;
     };
     const Case cases[] = {
@@ -125,7 +124,7 @@ TEST(CallerLine, FormsOfEachKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         DisplayFixture f;
-        writeCallerLine(f.run, c.logon, signOffFor(c.kind), c.kind);
+        f.writeCallerLine(c.logon, signOffFor(c.kind), c.kind);
         ASSERT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(f.lines[0], c.line);
         EXPECT_EQ(f.counters, c.counts);
@@ -144,8 +143,8 @@ TEST(CallerLine, VisibleColumnsOfEachKind) {
     for (const auto& c : cases) {
         for (const bool isNew : {false, true}) {
             DisplayFixture f;
-            writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", isNew ? "NEWUSER" : "REGULAR"),
-                            signOffFor(c.kind), c.kind);
+            f.writeCallerLine(logonLine("JOHN Q PUBLIC", isNew ? "NEWUSER" : "REGULAR"),
+                              signOffFor(c.kind), c.kind);
             ASSERT_EQ(f.lines.size(), 1u);
             const auto columns = callerColumns(f.lines[0]);
             EXPECT_EQ(columns.date, "12/21/92");
@@ -180,7 +179,7 @@ TEST(CallerLine, NameWidths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DisplayFixture f;
-        writeCallerLine(f.run, logonLine(c.name), normalSignOff, SignOffKind::Normal);
+        f.writeCallerLine(logonLine(c.name), normalSignOff, SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
         const auto columns = callerColumns(f.lines[0], c.width);
         EXPECT_EQ(columns.name, c.shown);
@@ -210,14 +209,14 @@ TEST(CallerLine, WrittenLineIsTheLineOfTheCallerFields) {
         for (std::size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE(logon + " / " + signOffs[k]);
             DisplayFixture f;
-            writeCallerLine(f.run, logon, signOffs[k], kinds[k]);
-            CallerFields fields;
-            ASSERT_TRUE(callerFieldsFor(logon, signOffs[k], kinds[k], fields));
+            f.writeCallerLine(logon, signOffs[k], kinds[k]);
+            const auto fields = callFields(logon, signOffs[k], kinds[k]);
+            ASSERT_TRUE(fields);
             ASSERT_EQ(f.lines.size(), 1u);
-            const LineForm form = f.counters.newUsers > 0        ? LineForm::NewUser
-                                  : fields.speedText == "38400 " ? LineForm::Local
-                                                                 : LineForm::Regular;
-            EXPECT_EQ(f.lines[0], callerLineText(fields, kinds[k], form));
+            const LineForm form = f.counters[Counter::newUsers] > 0 ? LineForm::NewUser
+                                  : fields->speed == localSpeed     ? LineForm::Local
+                                                                    : LineForm::Regular;
+            EXPECT_EQ(f.lines[0], callerLineText(*fields, kinds[k], form));
         }
     }
 }
@@ -236,8 +235,8 @@ TEST(CallerLine, PlaceTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
         DisplayFixture f;
-        writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", "REGULAR", c.place), normalSignOff,
-                        SignOffKind::Normal);
+        f.writeCallerLine(logonLine("JOHN Q PUBLIC", "REGULAR", c.place), normalSignOff,
+                          SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(callerColumns(f.lines[0]).place, c.shown);
     }
@@ -249,7 +248,7 @@ TEST(CallerLine, PlaceOfNoCharactersOrOneBlank) {
                                  "14:02 JOHN Q PUBLIC [REGULAR] -  at 2400 bps 12/21/92"};
     for (const auto& logon : lines) {
         DisplayFixture f;
-        writeCallerLine(f.run, logon, normalSignOff, SignOffKind::Normal);
+        f.writeCallerLine(logon, normalSignOff, SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(callerColumns(f.lines[0]).place, "<A Distant Planet>   ");
     }
@@ -257,8 +256,8 @@ TEST(CallerLine, PlaceOfNoCharactersOrOneBlank) {
 
 TEST(CallerLine, LocallyWinsOverAnEarlierAt) {
     DisplayFixture f;
-    writeCallerLine(f.run, "14:02 Pat Mathers [SYSOP] - SEAT 1 HOME on locally 12/21/92",
-                    normalSignOff, SignOffKind::Normal);
+    f.writeCallerLine("14:02 Pat Mathers [SYSOP] - SEAT 1 HOME on locally 12/21/92", normalSignOff,
+                      SignOffKind::Normal);
     ASSERT_EQ(f.lines.size(), 1u);
     const auto columns = callerColumns(f.lines[0]);
     EXPECT_EQ(columns.name, "Pat Mathers        ");
@@ -282,11 +281,11 @@ TEST(CallerLine, NewUserSpellings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
         DisplayFixture f;
-        writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", c.marker), signOffFor(c.kind), c.kind);
+        f.writeCallerLine(logonLine("JOHN Q PUBLIC", c.marker), signOffFor(c.kind), c.kind);
         ASSERT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(callerColumns(f.lines[0]).newUser, c.isNew ? 'N' : ' ');
-        EXPECT_EQ(f.counters.newUsers, c.isNew ? 1 : 0);
-        EXPECT_EQ(f.counters.callCount, 1);
+        EXPECT_EQ(f.counters[Counter::newUsers], c.isNew ? 1 : 0);
+        EXPECT_EQ(f.counters[Counter::callCount], 1);
     }
 }
 
@@ -316,10 +315,10 @@ TEST(CallerLine, WhichCallsAreListed) {
         SCOPED_TRACE(c.what);
         DisplayFixture f;
         f.settings.showLocals = c.showLocals;
-        writeCallerLine(f.run, c.logon, carrierSignOff, SignOffKind::CarrierDrop);
+        f.writeCallerLine(c.logon, carrierSignOff, SignOffKind::CarrierDrop);
         EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
-        EXPECT_EQ(f.counters.callCount, c.listed ? 1 : 0);
-        EXPECT_EQ(f.progress.progressCount, 2);
+        EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
+        EXPECT_EQ(f.run.progress.count(), 2);
     }
 }
 
@@ -327,16 +326,16 @@ TEST(CallerLine, LocalLinesAddOnlyToTheCallCount) {
     DisplayFixture f;
     const std::string fast =
         logonLine("JOHN Q PUBLIC", "NEWUSER", "SPRINGFIELD, IL", "12/21/92", "38400");
-    writeCallerLine(f.run, fast, carrierSignOff, SignOffKind::CarrierDrop);
-    writeCallerLine(f.run, localLogonLine("SAM SYSOP", "NEWUSER"), exceededSignOff,
-                    SignOffKind::ExceededTime);
+    f.writeCallerLine(fast, carrierSignOff, SignOffKind::CarrierDrop);
+    f.writeCallerLine(localLogonLine("SAM SYSOP", "NEWUSER"), exceededSignOff,
+                      SignOffKind::ExceededTime);
     ASSERT_EQ(f.lines.size(), 2u);
     EXPECT_EQ(callerColumns(f.lines[0]).speed, "38400 ");
     EXPECT_EQ(callerColumns(f.lines[0]).newUser, 'N');
     EXPECT_EQ(callerColumns(f.lines[0]).carrier, 'C');
     EXPECT_EQ(callerColumns(f.lines[1]).exceeded, 'X');
     DailyCounters expected;
-    expected.callCount = 2;
+    expected[Counter::callCount] = 2;
     EXPECT_EQ(f.counters, expected);
 }
 
@@ -345,9 +344,9 @@ TEST(CallerLine, MinutesOfAnyLength) {
     for (const std::size_t length : {1u, 150u, 400u}) {
         DisplayFixture f;
         const std::string minutes(length, '7');
-        writeCallerLine(f.run, workedLogon,
-                        "14:35 Signed off NORMALLY - Time Logged: " + minutes + " with 27 left",
-                        SignOffKind::Normal);
+        f.writeCallerLine(workedLogon,
+                          "14:35 Signed off NORMALLY - Time Logged: " + minutes + " with 27 left",
+                          SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(f.lines[0],
                   "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       "
@@ -358,7 +357,7 @@ TEST(CallerLine, MinutesOfAnyLength) {
 
 TEST(CallerLine, SignOffWithoutTimeLoggedHasBlankMinutes) {
     DisplayFixture f;
-    writeCallerLine(f.run, workedLogon, "14:35 Signed off NORMALLY", SignOffKind::Normal);
+    f.writeCallerLine(workedLogon, "14:35 Signed off NORMALLY", SignOffKind::Normal);
     ASSERT_EQ(f.lines.size(), 1u);
     const std::string text = visibleText(f.lines[0]);
     EXPECT_EQ(text.substr(text.size() - 2), "  ");
@@ -393,14 +392,14 @@ TEST(CallerLine, MalformedPairsAreSkipped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DisplayFixture f;
-        writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
-        const std::string before = f.run.logonDate;
+        f.writeCallerLine(workedLogon, normalSignOff, SignOffKind::Normal);
+        const std::string before = f.callers.logonDate();
         const DailyCounters counted = f.counters;
-        writeCallerLine(f.run, c.logon, c.signOff, SignOffKind::Normal);
+        f.writeCallerLine(c.logon, c.signOff, SignOffKind::Normal);
         EXPECT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(f.counters, counted);
-        EXPECT_EQ(f.run.logonDate, before);
-        EXPECT_EQ(f.progress.progressCount, 3);
+        EXPECT_EQ(f.callers.logonDate(), before);
+        EXPECT_EQ(f.run.progress.count(), 3);
     }
 }
 
@@ -412,9 +411,9 @@ TEST(CallerLine, PlaceWithoutStartOrEndIsADistantPlanet) {
     for (const auto& logon : lines) {
         SCOPED_TRACE(logon);
         DisplayFixture f;
-        f.clock.date = "12-12-1992";
-        writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
-        writeCallerLine(f.run, logon, normalSignOff, SignOffKind::Normal);
+        f.run.today = "12-12-1992";
+        f.writeCallerLine(workedLogon, normalSignOff, SignOffKind::Normal);
+        f.writeCallerLine(logon, normalSignOff, SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(callerColumns(f.lines[0]).place, "<A Distant Planet>   ");
     }
@@ -422,38 +421,24 @@ TEST(CallerLine, PlaceWithoutStartOrEndIsADistantPlanet) {
 
 TEST(CallerLine, LogonDateFollowsEveryWellFormedCall) {
     DisplayFixture f;
-    writeCallerLine(f.run, logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"),
-                    normalSignOff, SignOffKind::Normal);
+    f.writeCallerLine(logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"),
+                      normalSignOff, SignOffKind::Normal);
     EXPECT_TRUE(f.lines.empty());
-    EXPECT_EQ(f.run.logonDate, "12/20/92");
-    writeCallerLine(f.run, "", normalSignOff, SignOffKind::Normal);
-    EXPECT_EQ(f.run.logonDate, "12/20/92");
+    EXPECT_EQ(f.callers.logonDate(), "12/20/92");
+    f.writeCallerLine("", normalSignOff, SignOffKind::Normal);
+    EXPECT_EQ(f.callers.logonDate(), "12/20/92");
 }
 
 TEST(CallerLine, ProgressAdvancesOnRowTwoForEverySignOff) {
     DisplayFixture f;
     f.settings.showLocals = "N";
-    writeCallerLine(f.run, workedLogon, normalSignOff, SignOffKind::Normal);
-    writeCallerLine(f.run, localLogonLine("SAM SYSOP"), normalSignOff, SignOffKind::Normal);
-    writeCallerLine(f.run, "", normalSignOff, SignOffKind::Normal);
+    f.writeCallerLine(workedLogon, normalSignOff, SignOffKind::Normal);
+    f.writeCallerLine(localLogonLine("SAM SYSOP"), normalSignOff, SignOffKind::Normal);
+    f.writeCallerLine("", normalSignOff, SignOffKind::Normal);
     EXPECT_EQ(f.lines.size(), 1u);
-    EXPECT_EQ(f.progress.progressCount, 4);
-    EXPECT_EQ(f.progress.spinnerPhase, 4);
+    EXPECT_EQ(f.run.progress.count(), 4);
+    EXPECT_EQ(f.run.progress.spinnerPhase(), 4);
     EXPECT_EQ(f.console.screen.rowBytes(2).substr(39, 15), "Writing Line: 3");
-}
-
-TEST(CallerLine, ClearedFields) {
-    CallerFields fields;
-    fields.callerName = "JOHN";
-    fields.newUserFlag = "@1E@N@0F@";
-    fields.minutesText = " 33";
-    clearCallerFields(fields);
-    EXPECT_EQ(fields.callerName, "");
-    EXPECT_EQ(fields.logonDate, "");
-    EXPECT_EQ(fields.newUserFlag, " ");
-    EXPECT_EQ(fields.carrierFlag, " ");
-    EXPECT_EQ(fields.exceededFlag, " ");
-    EXPECT_EQ(fields.minutesText, " ");
 }
 
 }  // namespace

@@ -32,10 +32,13 @@ const std::string workedLine =
 // Composes from the given scan lines.
 void compose(DisplayFixture& f, const std::vector<std::string>& scan) {
     std::size_t next = 0;
-    composeDisplayFile(f.run, [&]() -> std::optional<std::string_view> {
-        if (next == scan.size()) return std::nullopt;
-        return scan[next++];
-    });
+    composeDisplayFile(
+        f.run,
+        [&]() -> std::optional<std::string_view> {
+            if (next == scan.size()) return std::nullopt;
+            return scan[next++];
+        },
+        [&f](std::string_view line) { f.lines.emplace_back(line); });
 }
 
 std::vector<std::string> expectedLines(const Settings& settings,
@@ -50,38 +53,28 @@ std::vector<std::string> expectedLines(const Settings& settings,
     return lines;
 }
 
-TEST(SignOffKindOf, PhraseAtColumnSeven) {
-    EXPECT_EQ(signOffKindOf("14:35 Signed off NORMALLY"), SignOffKind::Normal);
-    EXPECT_EQ(signOffKindOf("14:35 Off by DROPPING CARRIER!"), SignOffKind::CarrierDrop);
-    EXPECT_EQ(signOffKindOf("14:35 EXCEEDED their time"), SignOffKind::ExceededTime);
-    EXPECT_EQ(signOffKindOf("14:35  Signed off NORMALLY"), std::nullopt);
-    EXPECT_EQ(signOffKindOf("14:35 signed off normally"), std::nullopt);
-    EXPECT_EQ(signOffKindOf("14:35 Signed off NORMALL"), std::nullopt);
-    EXPECT_EQ(signOffKindOf(""), std::nullopt);
-}
-
 TEST(ComposeDisplayFile, OnlyTheStartLine) {
     DisplayFixture f;
     compose(f, {startLine});
     EXPECT_EQ(f.lines, expectedLines(f.settings, {}, f.counters, ""));
     EXPECT_EQ(f.lines.size(), 22u);
-    EXPECT_EQ(f.progress.progressCount, 1);
+    EXPECT_EQ(f.run.progress.count(), 1);
 }
 
 TEST(ComposeDisplayFile, CallerLinesInSignOffOrder) {
     DisplayFixture f;
-    f.counters.calls2400 = 2;  // as counted by the scan
+    f.counters[Counter::calls2400] = 2;  // as counted by the scan
     compose(f, {startLine, workedLogon, std::string(normalSignOff),
                 "14:40 JANE DOE [NEWUSER] - NORFOLK, VA at 9600 bps 12/21/92",
                 "14:50 Off by DROPPING CARRIER", "14:51 Signed off NORMALLY at column 7"});
     ASSERT_EQ(f.lines.size(), 8u + 2u + 14u);
     EXPECT_EQ(f.lines[8], workedLine);
     EXPECT_EQ(testing::callerColumns(f.lines[9]).name, "JANE DOE           ");
-    EXPECT_EQ(f.counters.callCount, 2);
-    EXPECT_EQ(f.counters.newUsers, 1);
-    EXPECT_EQ(f.counters.droppedCarriers, 1);
+    EXPECT_EQ(f.counters[Counter::callCount], 2);
+    EXPECT_EQ(f.counters[Counter::newUsers], 1);
+    EXPECT_EQ(f.counters[Counter::droppedCarriers], 1);
     // The third sign-off follows another sign-off line: skipped, but the progress moves on.
-    EXPECT_EQ(f.progress.progressCount, 4);
+    EXPECT_EQ(f.run.progress.count(), 4);
     EXPECT_EQ(f.lines[8 + 2 + 1], "@0C@" + statisticsHeading("12/21/92"));
     EXPECT_EQ(f.lines[8 + 2 + 2].substr(0, 25), "@0F@Number of Calls.:@0B@");
     EXPECT_EQ(f.lines[8 + 2 + 2].substr(25, 3), " 2 ");
@@ -94,8 +87,8 @@ TEST(ComposeDisplayFile, CallSpanningMidnightIsLeftOut) {
     compose(f, {startLine, "00:12 Signed off NORMALLY - Time Logged: 75 with 0 left", workedLogon,
                 std::string(normalSignOff)});
     EXPECT_EQ(f.lines, expectedLines(f.settings, {workedLine}, f.counters, "12/21/92"));
-    EXPECT_EQ(f.counters.callCount, 1);
-    EXPECT_EQ(f.progress.progressCount, 3);
+    EXPECT_EQ(f.counters[Counter::callCount], 1);
+    EXPECT_EQ(f.run.progress.count(), 3);
 }
 
 TEST(ComposeDisplayFile, StatisticsDateFromTheLastCallHandled) {
@@ -117,7 +110,7 @@ TEST(ComposeDisplayFile, NoLimitOnTheNumberOfLines) {
     compose(f, scan);
     EXPECT_EQ(f.lines.size(), 8u + 2000u + 14u);
     EXPECT_EQ(f.lines[8 + 1999], workedLine);
-    EXPECT_EQ(f.counters.callCount, 2000);
+    EXPECT_EQ(f.counters[Counter::callCount], 2000);
     EXPECT_EQ(f.lines[8 + 2000 + 2].substr(25, 3), " 20");
 }
 
@@ -131,10 +124,15 @@ class WriteDisplayFile : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::current_path(previous_); }
 
-    void run() { writeDisplayFile(f.settings, f.counters, f.progress, f.console, f.clock); }
+    // The writing phase of a run whose scan wrote ACTSCAN.DAT as it stands now.
+    void run() {
+        f.run.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDWR));
+        f.counters = {};
+        writeDisplayFile(f.run);
+    }
     std::string expected() {
         DailyCounters counted;
-        counted.callCount = 1;
+        counted[Counter::callCount] = 1;
         return crlf(expectedLines(f.settings, {workedLine}, counted, "12/21/92"));
     }
     int failure() {
@@ -199,12 +197,16 @@ TEST_F(WriteDisplayFile, FailuresToCreate) {
     }
 }
 
-TEST_F(WriteDisplayFile, MissingScanFileLeavesTheOldBulletin) {
-    dir.write("BULL.ANS", "old bulletin\r\n");
+// The scan file is read back through the scan's own descriptor: whatever is done to its name
+// in between changes nothing in the bulletin.
+TEST_F(WriteDisplayFile, ListsWhatTheScanWroteWhateverHappensToTheName) {
+    f.run.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDWR));
     std::filesystem::remove(dir.file("ACTSCAN.DAT"));
-    EXPECT_EQ(failure(), 53);
-    EXPECT_EQ(dir.read("BULL.ANS"), "old bulletin\r\n");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"BULL.ANS"});
+    dir.write("ACTSCAN.DAT",
+              crlf({startLine, logonLine("FORGED CALLER"), std::string(normalSignOff)}));
+    f.counters = {};
+    writeDisplayFile(f.run);
+    EXPECT_EQ(dir.read("BULL.ANS"), expected());
 }
 
 TEST_F(WriteDisplayFile, StaleTemporaryFileDoesNotMatter) {

@@ -7,24 +7,26 @@
 #include <string_view>
 #include <vector>
 
-#include "common/clock.h"
-#include "common/settings.h"
-#include "console/console.h"
-#include "display/display_run.h"
-#include "scan/progress.h"
+#include "display/caller_line.h"
+#include "support/run_fixture.h"
 
 namespace daytally::testing {
 
-struct DisplayFixture {
-    Settings settings{"C:\\BBS\\ACTIVITY.LOG", std::string(45, '*'), "Sam Sysop", "BULL.ANS", "Y"};
-    DailyCounters counters;
-    Progress progress{1, 1, 2, "Writing Line:"};
-    NoKeys keys;
-    Console console{keys};
-    FixedClock clock{"12-21-1992"};
+// A writing-phase run whose caller lines are collected in `lines`.
+struct DisplayFixture : RunFixture {
+    DisplayFixture() {
+        run.settings.activityLogPath = "C:\\BBS\\ACTIVITY.LOG";
+        run.progress.beginPhase(2, "", "Writing Line:");
+        run.today = clock.today();
+    }
+    void writeCallerLine(std::string_view logon, std::string_view signOff, SignOffKind kind) {
+        callers.writeCallerLine(logon, signOff, kind);
+    }
+
+    Settings& settings = run.settings;
+    DailyCounters& counters = run.counters;
     std::vector<std::string> lines;
-    DisplayRun run{settings, counters, [this] { showProgress(progress, console); }, clock,
-                   [this](std::string_view line) { lines.emplace_back(line); }};
+    CallerLines callers{run, [this](std::string_view line) { lines.emplace_back(line); }};
 };
 
 // The text without its colour codes (@ and two hexadecimal digits and @).

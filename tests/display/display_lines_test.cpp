@@ -83,9 +83,9 @@ TEST(HeadLines, LongSysopNameIsCut) {
 
 TEST(TailLines, ByteForByte) {
     DailyCounters counters;
-    counters.callCount = 12;
-    counters.droppedCarriers = 3;
-    counters.localLogons = 123;
+    counters[Counter::callCount] = 12;
+    counters[Counter::droppedCarriers] = 3;
+    counters[Counter::localLogons] = 123;
     const auto lines = tailLines(counters, "12/21/92");
     EXPECT_EQ(lines[0], "@09@" + bar);
     EXPECT_EQ(lines[1], "@0C@" + statisticsHeading("12/21/92"));

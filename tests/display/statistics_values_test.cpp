@@ -15,7 +15,7 @@ TEST(StatisticsValues, ValueTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         DailyCounters counters;
-        counters.callCount = c.count;
+        counters[Counter::callCount] = c.count;
         EXPECT_EQ(formatStatistics(counters)[0], c.text);
     }
 }
@@ -36,7 +36,7 @@ TEST(StatisticsValues, PadValue) {
 TEST(StatisticsValues, EveryCounterAfterItsLabel) {
     DailyCounters counters;
     for (std::size_t i = 0; i < statisticsColumns.size(); ++i) {
-        counters.*statisticsColumns[i].counter = static_cast<long long>(10 + i);
+        counters[statisticsColumns[i].counter] = static_cast<long long>(10 + i);
     }
     const auto values = formatStatistics(counters);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -49,13 +49,13 @@ TEST(StatisticsValues, EveryCounterAfterItsLabel) {
     }
 
     EXPECT_EQ(statisticsColumns[0].label, "@0F@Number of Calls.:@0B@");
-    EXPECT_EQ(statisticsColumns[0].counter, &DailyCounters::callCount);
-    EXPECT_EQ(statisticsColumns[1].counter, &DailyCounters::droppedCarriers);
-    EXPECT_EQ(statisticsColumns[2].counter, &DailyCounters::timeExceeded);
+    EXPECT_EQ(statisticsColumns[0].counter, Counter::callCount);
+    EXPECT_EQ(statisticsColumns[1].counter, Counter::droppedCarriers);
+    EXPECT_EQ(statisticsColumns[2].counter, Counter::timeExceeded);
     EXPECT_EQ(statisticsColumns[14].label, "    @0F@New Users..............:@0B@");
-    EXPECT_EQ(statisticsColumns[14].counter, &DailyCounters::newUsers);
+    EXPECT_EQ(statisticsColumns[14].counter, Counter::newUsers);
     EXPECT_EQ(statisticsColumns[23].label, "    @0F@Local Logons...........:@0B@");
-    EXPECT_EQ(statisticsColumns[23].counter, &DailyCounters::localLogons);
+    EXPECT_EQ(statisticsColumns[23].counter, Counter::localLogons);
 }
 
 }  // namespace

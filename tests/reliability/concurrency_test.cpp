@@ -95,8 +95,10 @@ class StuckHolder {
 };
 
 int lockCode(std::chrono::milliseconds wait) {
+    NoKeys keys;
+    Console console(keys);
     try {
-        const ScanLock lock(wait);
+        const ScanLock lock(console, wait);
     } catch (const RunError& e) {
         return e.code;
     }

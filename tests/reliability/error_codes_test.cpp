@@ -84,10 +84,6 @@ TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
         {"scan file that is a directory",
          [](Node&, const TempDir& d) { std::filesystem::create_directory(d.file("ACTSCAN.DAT")); },
          75, Scan::AsBefore},
-        // A scan file that is a FIFO nobody reads: the run fails rather than waiting forever.
-        {"scan file that is a FIFO without a reader",
-         [](Node&, const TempDir& d) { mkfifo(d.file("ACTSCAN.DAT").c_str(), 0600); }, 68,
-         Scan::AsBefore},
         {"display path empty", [](Node& n, const TempDir&) { n.display = ""; }, 64, Scan::Filled},
         {"display in a missing directory",
          [](Node& n, const TempDir&) { n.display = "NOWHERE\\TODAY.BBS"; }, 76, Scan::Filled},

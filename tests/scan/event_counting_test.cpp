@@ -9,8 +9,6 @@
 namespace daytally {
 namespace {
 
-using Counter = long long DailyCounters::*;
-
 DailyCounters countLines(std::initializer_list<std::string_view> lines) {
     DailyCounters counters;
     for (const std::string_view line : lines)
@@ -21,59 +19,59 @@ DailyCounters countLines(std::initializer_list<std::string_view> lines) {
 DailyCounters raised(std::initializer_list<Counter> counters) {
     DailyCounters expected;
     for (const Counter counter : counters)
-        expected.*counter += 1;
+        expected[counter] += 1;
     return expected;
 }
 
 TEST(CountEvents, CountsEachPhraseOncePerLineAnywhereInItsOwnCase) {
-    using C = DailyCounters;
+    using C = Counter;
     const struct {
         std::string_view line;
         DailyCounters expected;
     } cases[] = {
         {"", raised({})},
         {"14:02 READY", raised({})},
-        {"   Tomcat mail packet upload", raised({&C::tomcatUploads})},
-        {"   Tomcat mail packet uploads received", raised({&C::tomcatUploads})},
-        {"Tomcat mail packet download", raised({&C::tomcatDownloads})},
+        {"   Tomcat mail packet upload", raised({C::tomcatUploads})},
+        {"   Tomcat mail packet uploads received", raised({C::tomcatUploads})},
+        {"Tomcat mail packet download", raised({C::tomcatDownloads})},
         {"Tomcat mail packet downloaded from X",
-         raised({&C::tomcatDownloads, &C::filesDownloaded})},  // the phrases overlap
+         raised({C::tomcatDownloads, C::filesDownloaded})},  // the phrases overlap
         {"   FILE.ZIP UPLOADED and OTHER.ZIP downloaded from 3",
-         raised({&C::filesUploaded, &C::filesDownloaded})},
+         raised({C::filesUploaded, C::filesDownloaded})},
         {"   file.zip uploaded", raised({})},
-        {"   FILE.ZIP UPLOADED, UPLOADED again", raised({&C::filesUploaded})},
-        {"   Newsletter file read", raised({&C::newsletterReads})},
-        {"   On-line message left", raised({&C::messagesLeft})},
-        {"   Bulletins read: Bulletin 3, Bulletin 4", raised({&C::bulletinsRead})},
+        {"   FILE.ZIP UPLOADED, UPLOADED again", raised({C::filesUploaded})},
+        {"   Newsletter file read", raised({C::newsletterReads})},
+        {"   On-line message left", raised({C::messagesLeft})},
+        {"   Bulletins read: Bulletin 3, Bulletin 4", raised({C::bulletinsRead})},
         {"   bulletin 3", raised({})},
-        {"   Viewed Stats", raised({&C::statisticsViewed})},
-        {"   Paged sysop at 14:10", raised({&C::sysopPaged})},
+        {"   Viewed Stats", raised({C::statisticsViewed})},
+        {"   Paged sysop at 14:10", raised({C::sysopPaged})},
         {"   paged sysop", raised({})},
-        {"   Entered DOOR #4", raised({&C::doorsEntered})},
+        {"   Entered DOOR #4", raised({C::doorsEntered})},
         {"   DOOR#4", raised({})},
-        {"   Birthday Greeting shown", raised({&C::birthdaysToday})},
-        {"   Compressed file viewed: A.ZIP", raised({&C::compressedFilesViewed})},
-        {"   Listed new files since 12/01/92", raised({&C::newFilesListed})},
-        {"   Fast Login access allowed", raised({&C::fastLoginsAllowed})},
-        {"14:02 A [X] - B at 1200 bps 12/21/92", raised({&C::calls1200})},
-        {"14:02 A [X] - B at 2400 bps 12/21/92", raised({&C::calls2400})},
-        {"14:02 A [X] - B at 9600 bps 12/21/92", raised({&C::calls9600})},
-        {"14:02 A [X] - B at 14400 bps 12/21/92", raised({&C::calls14400})},
-        {"14:02 A [X] - B at 19200 bps 12/21/92", raised({&C::calls19200})},
+        {"   Birthday Greeting shown", raised({C::birthdaysToday})},
+        {"   Compressed file viewed: A.ZIP", raised({C::compressedFilesViewed})},
+        {"   Listed new files since 12/01/92", raised({C::newFilesListed})},
+        {"   Fast Login access allowed", raised({C::fastLoginsAllowed})},
+        {"14:02 A [X] - B at 1200 bps 12/21/92", raised({C::calls1200})},
+        {"14:02 A [X] - B at 2400 bps 12/21/92", raised({C::calls2400})},
+        {"14:02 A [X] - B at 9600 bps 12/21/92", raised({C::calls9600})},
+        {"14:02 A [X] - B at 14400 bps 12/21/92", raised({C::calls14400})},
+        {"14:02 A [X] - B at 19200 bps 12/21/92", raised({C::calls19200})},
         {"14:02 A [X] - B at 4800 bps", raised({})},
         {"14:02 A [X] - B at 38400 bps", raised({})},
         {"14:02 A [X] - B at 57600 bps", raised({})},
         {"14:02 A [X] - B at 2400bps", raised({})},
-        {"2400 bps1200 bps 2400 bps", raised({&C::calls2400, &C::calls1200})},
-        {"14:02 SYSOP [SYSOP] - logged on locally 12/21/92", raised({&C::localLogons})},
+        {"2400 bps1200 bps 2400 bps", raised({C::calls2400, C::calls1200})},
+        {"14:02 SYSOP [SYSOP] - logged on locally 12/21/92", raised({C::localLogons})},
         {"14:02 ON LOCALLY", raised({})},
-        {"Tomcat mail packet uploaDOOR #", raised({&C::doorsEntered})},
-        {"Bulletin", raised({&C::bulletinsRead})},
-        {"Bulletin ", raised({&C::bulletinsRead})},
+        {"Tomcat mail packet uploaDOOR #", raised({C::doorsEntered})},
+        {"Bulletin", raised({C::bulletinsRead})},
+        {"Bulletin ", raised({C::bulletinsRead})},
         {"Bulleti", raised({})},
         {"DOOR #UPLOADEDBulletinViewed StatsPaged sysopon locally",
-         raised({&C::doorsEntered, &C::filesUploaded, &C::bulletinsRead, &C::statisticsViewed,
-                 &C::sysopPaged, &C::localLogons})},
+         raised({C::doorsEntered, C::filesUploaded, C::bulletinsRead, C::statisticsViewed,
+                 C::sysopPaged, C::localLogons})},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(countLines({c.line}), c.expected) << c.line;
@@ -82,16 +80,16 @@ TEST(CountEvents, CountsEachPhraseOncePerLineAnywhereInItsOwnCase) {
 
 TEST(CountEvents, AddsUpOverLinesAndLeavesTheCallerCountersAlone) {
     DailyCounters counters;
-    counters.callCount = 7;
+    counters[Counter::callCount] = 7;
     for (int i = 0; i < 40000; ++i)
         countEvents("   Bulletin 1 read", counters);
     countEvents("14:02 A [NEWUSER] - B at 2400 bps Off by DROPPING CARRIER EXCEEDED", counters);
-    EXPECT_EQ(counters.bulletinsRead, 40000);  // past what 16 bits hold
-    EXPECT_EQ(counters.calls2400, 1);
-    EXPECT_EQ(counters.callCount, 7);
-    EXPECT_EQ(counters.newUsers, 0);
-    EXPECT_EQ(counters.droppedCarriers, 0);
-    EXPECT_EQ(counters.timeExceeded, 0);
+    EXPECT_EQ(counters[Counter::bulletinsRead], 40000);  // past what 16 bits hold
+    EXPECT_EQ(counters[Counter::calls2400], 1);
+    EXPECT_EQ(counters[Counter::callCount], 7);
+    EXPECT_EQ(counters[Counter::newUsers], 0);
+    EXPECT_EQ(counters[Counter::droppedCarriers], 0);
+    EXPECT_EQ(counters[Counter::timeExceeded], 0);
 }
 
 // Lines built from pieces of the phrases and common log words, compared with a plain search

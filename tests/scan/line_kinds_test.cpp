@@ -52,22 +52,25 @@ TEST(LineKinds, TellsLinesApartByTheirColumns) {
 }
 
 TEST(LineKinds, FindsSignOffPhrasesOnlyAtColumn7InTheirOwnCase) {
+    using Kind = std::optional<SignOffKind>;
     const struct {
         std::string line;
-        bool signOff;
+        Kind kind;
     } cases[] = {
-        {"14:35 Signed off NORMALLY - Time Logged: 33 with 27 left", true},
-        {"14:35 Off by DROPPING CARRIER", true},
-        {"14:35 EXCEEDED their time", true},
-        {"14:35  Signed off NORMALLY", false},
-        {"14:35Signed off NORMALLY", false},
-        {"14:35 Signed off normally", false},
-        {"14:35 EXCEEDED THEIR TIME", false},
-        {"14:35 Off by DROPPING CARRIE", false},
-        {"", false},
+        {"14:35 Signed off NORMALLY - Time Logged: 33 with 27 left", SignOffKind::Normal},
+        {"14:35 Off by DROPPING CARRIER", SignOffKind::CarrierDrop},
+        {"14:35 Off by DROPPING CARRIER!", SignOffKind::CarrierDrop},
+        {"14:35 EXCEEDED their time", SignOffKind::ExceededTime},
+        {"14:35  Signed off NORMALLY", std::nullopt},
+        {"14:35Signed off NORMALLY", std::nullopt},
+        {"14:35 Signed off normally", std::nullopt},
+        {"14:35 Signed off NORMALL", std::nullopt},
+        {"14:35 EXCEEDED THEIR TIME", std::nullopt},
+        {"14:35 Off by DROPPING CARRIE", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isSignOffLine(c.line), c.signOff) << c.line;
+        EXPECT_EQ(signOffKindOf(c.line), c.kind) << c.line;
     }
 }
 

@@ -13,9 +13,12 @@ namespace {
 using namespace std::chrono_literals;
 using ScanLockTest = testing::InTempDirectory;
 
+NoKeys keys;
+Console console(keys);
+
 int lockCode(std::chrono::milliseconds wait) {
     try {
-        const ScanLock lock(wait);
+        const ScanLock lock(console, wait);
     } catch (const RunError& e) {
         return e.code;
     }
@@ -24,7 +27,7 @@ int lockCode(std::chrono::milliseconds wait) {
 
 TEST_F(ScanLockTest, ASecondRunGivesUpWith75WhileTheFirstHoldsTheLock) {
     std::optional<ScanLock> first;
-    first.emplace();
+    first.emplace(console);
     EXPECT_EQ(lockCode(0ms), error::accessDenied);
     EXPECT_EQ(lockCode(120ms), error::accessDenied);
     first.reset();
@@ -33,14 +36,14 @@ TEST_F(ScanLockTest, ASecondRunGivesUpWith75WhileTheFirstHoldsTheLock) {
 
 TEST_F(ScanLockTest, LeavesTheDirectoryAsItFoundIt) {
     {
-        const ScanLock lock;
+        const ScanLock lock(console);
         EXPECT_TRUE(dir.names().empty());
     }
     EXPECT_TRUE(dir.names().empty());
 }
 
 TEST_F(ScanLockTest, ADirectoryElsewhereIsNotLocked) {
-    const ScanLock lock;
+    const ScanLock lock(console);
     testing::TempDir other;
     std::filesystem::current_path(other.path);
     EXPECT_EQ(lockCode(0ms), 0);

@@ -1,9 +1,15 @@
 #include "scan/today_filter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "common/run_error.h"
 #include "scan_fixture.h"
+#include "support/run_fixture.h"
 
 namespace daytally {
 namespace {
@@ -18,6 +24,7 @@ class MidnightClock : public Clock {
     std::string today() const override {
         return ++readings_ <= late_ ? "12-20-1992" : "12-21-1992";
     }
+    int readings() const { return readings_; }
 
  private:
     int late_;
@@ -27,10 +34,11 @@ class MidnightClock : public Clock {
 class ScanActivityLog : public testing::InTempDirectory {
  protected:
     // Scans `log` (written to node1.log) with the system date 12-21-1992.
-    void scan(const std::string& log, const Clock& clock = FixedClock("12-21-1992")) {
+    void scan(const std::string& log) {
         dir.write("node1.log", log);
-        settings.activityLogPath = "NODE1.LOG";
-        scanActivityLog(settings, counters, progress, console, clock);
+        fresh = std::make_unique<testing::RunFixture>(*date);
+        fresh->run.settings.activityLogPath = "NODE1.LOG";
+        scanActivityLog(run());
     }
     int failureCode(const std::string& log) {
         try {
@@ -42,14 +50,12 @@ class ScanActivityLog : public testing::InTempDirectory {
     }
     std::string scanFile() const { return dir.read("ACTSCAN.DAT"); }
     std::string progressText() const {
-        return std::string(console.screen.rowBytes(1).substr(39, 20));
+        return std::string(fresh->console.screen.rowBytes(1).substr(39, 20));
     }
+    daytally::Run& run() { return fresh->run; }
 
-    NoKeys keys;
-    Console console{keys};
-    Settings settings;
-    DailyCounters counters;
-    Progress progress;
+    const Clock* date = &testing::RunFixture::fixedDate;
+    std::unique_ptr<testing::RunFixture> fresh = std::make_unique<testing::RunFixture>();
 };
 
 const Lines dayLog = {
@@ -90,14 +96,14 @@ TEST_F(ScanActivityLog, CopiesTodaysTimeStampedLinesAndCountsFromTheStartLineOn)
                   "1",
               }));
     DailyCounters expected;
-    expected.bulletinsRead = 2;  // not the one before the start line
-    expected.filesUploaded = 1;
-    expected.calls2400 = 1;
-    expected.calls9600 = 1;
-    EXPECT_EQ(counters, expected);
+    expected[Counter::bulletinsRead] = 2;  // not the one before the start line
+    expected[Counter::filesUploaded] = 1;
+    expected[Counter::calls2400] = 1;
+    expected[Counter::calls9600] = 1;
+    EXPECT_EQ(run().counters, expected);
     // Every line read, and once more for the start line.
     EXPECT_EQ(progressText(), "Reading Line: 23    ");
-    EXPECT_EQ(progress.progressCount, 24);
+    EXPECT_EQ(run().progress.count(), 24);
 }
 
 TEST_F(ScanActivityLog, CopiesLinesExactlyAsRead) {
@@ -144,12 +150,17 @@ TEST_F(ScanActivityLog, EndsTenLinesWithTheCountEleven) {
         log.push_back("10:0" + std::to_string(i) + " line");
     scan(crlf(log));
     EXPECT_EQ(progressText(), "Reading Line: 11    ");
-    EXPECT_EQ(console.screen.at(1, 11).byte, 196);  // phase 3 after 1..8, 1, 2, 3
+    EXPECT_EQ(fresh->console.screen.at(1, 11).byte, 196);  // phase 3 after 1..8, 1, 2, 3
 }
 
-TEST_F(ScanActivityLog, ReadsTheDateAfreshForEveryComparison) {
-    scan(crlf({"A 12/21/92", "B 12/21/92", "C 12/21/92", "10:00 X"}), MidnightClock(2));
-    EXPECT_EQ(scanFile(), crlf({"C 12/21/92", "10:00 X"}));
+// The date is read once as the scan begins: a run that goes past midnight keeps to its day.
+TEST_F(ScanActivityLog, ReadsTheDateOnceAsTheScanBegins) {
+    const MidnightClock midnight(1);
+    date = &midnight;
+    scan(crlf({"A 12/21/92", "B 12/20/92", "C 12/21/92", "10:00 X"}));
+    EXPECT_EQ(scanFile(), crlf({"B 12/20/92", "10:00 X"}));
+    EXPECT_EQ(run().today, "12-20-1992");
+    EXPECT_EQ(midnight.readings(), 1);
 }
 
 TEST_F(ScanActivityLog, WithoutAStartLineFailsWith62AndLeavesAnEmptyScanFile) {
@@ -172,10 +183,10 @@ TEST_F(ScanActivityLog, ALogThatCannotBeOpenedCreatesNoScanFile) {
         {"", error::badFileName},
     };
     for (const auto& c : cases) {
-        settings.activityLogPath = c.path;
+        run().settings.activityLogPath = c.path;
         int code = 0;
         try {
-            scanActivityLog(settings, counters, progress, console, FixedClock("12-21-1992"));
+            scanActivityLog(run());
         } catch (const RunError& e) {
             code = e.code;
         }
@@ -189,11 +200,57 @@ TEST_F(ScanActivityLog, AScanFileThatCannotBeCreatedFailsWithItsCode) {
     EXPECT_EQ(failureCode(crlf({"--- 12/21/92"})), error::accessDenied);
 }
 
+// Every earlier scan file goes by name, whatever its letter case, and a new one is made.
 TEST_F(ScanActivityLog, ReplacesTheScanFileOfAnEarlierRun) {
     dir.write("actscan.dat", "an old scan file\r\nwith two lines\r\n");
+    dir.write("ACTSCAN.DAT", "another\r\n");
     scan(crlf({"--- 12/21/92"}));
-    EXPECT_EQ(dir.names(), (Lines{"actscan.dat", "node1.log"}));
-    EXPECT_EQ(dir.read("actscan.dat"), crlf({"--- 12/21/92"}));
+    EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "node1.log"}));
+    EXPECT_EQ(scanFile(), crlf({"--- 12/21/92"}));
+}
+
+// Whatever was planted under the scan file's name goes by name; nothing it points at is
+// touched, and the new scan file is a plain file with the log's permission bits.
+TEST_F(ScanActivityLog, NeverWritesThroughWhatStandsUnderTheScanFilesName) {
+    testing::TempDir outside;
+    const std::string secret = outside.file("secret.txt");
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to a file elsewhere",
+         [&] { std::filesystem::create_symlink(secret, dir.file("ACTSCAN.DAT")); }},
+        {"a dangling link in lower case",
+         [&] {
+             std::filesystem::remove(secret);
+             std::filesystem::create_symlink(secret, dir.file("actscan.dat"));
+         }},
+        {"a hard link to the log",
+         [&] { link(dir.file("node1.log").c_str(), dir.file("ACTSCAN.DAT").c_str()); }},
+        {"a FIFO nobody reads", [&] { mkfifo(dir.file("ACTSCAN.DAT").c_str(), 0600); }},
+    };
+    const std::string log = crlf({"--- 12/21/92", "10:00 A"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        outside.write("secret.txt", "keep me\r\n");
+        dir.write("node1.log", log);
+        chmod(dir.file("node1.log").c_str(), 0640);
+        c.plant();
+        scan(log);
+        EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "node1.log"}));
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.file("ACTSCAN.DAT")));
+        EXPECT_EQ(scanFile(), log);
+        EXPECT_EQ(dir.read("node1.log"), log);
+        EXPECT_EQ(std::filesystem::status(dir.file("ACTSCAN.DAT")).permissions(),
+                  std::filesystem::perms(0640));
+        if (std::string(c.what) != "a dangling link in lower case") {
+            EXPECT_EQ(outside.read("secret.txt"), "keep me\r\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(secret));
+        }
+        run().scanFile.reset();
+        std::filesystem::remove(dir.file("ACTSCAN.DAT"));
+    }
 }
 
 }  // namespace

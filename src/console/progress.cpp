@@ -1,0 +1,110 @@
+#include "console/progress.h"
+
+#include <array>
+
+#include "common/text.h"
+
+namespace daytally {
+
+namespace {
+
+constexpr std::array<char, 9> spinner = {0, '\xB3', '/', '\xC4', '\\', '\xB3', '/', '\xC4', '\\'};
+constexpr int spinnerColumn = 11;
+constexpr int labelColumn = 40;
+
+// Adds one to the decimal number at the end of `text`, which a blank precedes, when it keeps
+// its length. Returns where the digits that changed begin, or npos when the number would grow
+// by a digit (and is left unchanged).
+std::size_t countUp(std::string& text) {
+    char* const digits = text.data();
+    std::size_t at = text.size();
+    while (digits[at - 1] == '9')
+        --at;
+    if (digits[at - 1] == ' ') return std::string::npos;
+    ++digits[at - 1];
+    for (std::size_t i = at; i < text.size(); ++i)
+        digits[i] = '0';
+    return at - 1;
+}
+
+std::string_view spinnerByte(int phase) {
+    return {&spinner[static_cast<std::size_t>(phase)], 1};
+}
+
+}  // namespace
+
+void Progress::beginPhase(int row, std::string_view title, std::string_view label) {
+    Screen& screen = console_.screen;
+    screen.moveCursor(row, 1);
+    screen.printText(title);
+    screen.newLine();
+    row_ = row;
+    titleWidth_ = title.size();
+    label_ = label;
+    count_ = 1;
+    shown_ = {};
+}
+
+void Progress::clearTitle() {
+    Screen& screen = console_.screen;
+    screen.moveCursor(row_, 1);
+    screen.printText(std::string(titleWidth_, ' '));
+    screen.newLine();
+}
+
+// The screen still holds what the last step drew, in the colours it would draw now, with room
+// for one more digit in the row.
+bool Progress::drawnBefore() const {
+    const Screen& screen = console_.screen;
+    return shown_.count > 0 && row_ < Screen::rows &&
+           shown_.text.size() <= static_cast<std::size_t>(Screen::columns - labelColumn) &&
+           screen.version() == shown_.version && screen.colours() == shown_.colours;
+}
+
+// Whatever more than the last digit has to be drawn: the digits that change when the rest is
+// known to stand on the screen already, or else the spinner and the label with its count.
+[[gnu::noinline]] void Progress::drawSlowly() {
+    Screen& screen = console_.screen;
+    const std::size_t changed = drawnBefore() ? countUp(shown_.text) : std::string::npos;
+    if (changed != std::string::npos) {
+        screen.overwrite(row_, spinnerColumn, spinnerByte(spinnerPhase_));
+        screen.overwrite(row_, labelColumn + static_cast<int>(changed),
+                         std::string_view(shown_.text).substr(changed));
+        screen.moveCursor(row_ + 1, 1);
+    } else {
+        shown_.text = label_ + numberText(count_);
+        screen.moveCursor(row_, spinnerColumn);
+        screen.printText(spinnerByte(spinnerPhase_));
+        screen.newLine();
+        screen.moveCursor(row_, labelColumn);
+        screen.printText(shown_.text);
+        screen.newLine();
+    }
+    shown_.row = row_;
+    shown_.colours = screen.colours();
+}
+
+void Progress::step() {
+    if (spinnerPhase_ > 8) spinnerPhase_ = 1;
+    Screen& screen = console_.screen;
+    // Once per line of the log: when the rest is known to stand on the screen already and only
+    // the last digit changes, just it and the spinner are drawn, leaving the screen as a full
+    // drawing would (the cursor at the start of the next row).
+    if (drawnBefore() && shown_.text.back() != '9') {
+        const char lastDigit = ++shown_.text.back();
+        screen.overwriteCell(row_, spinnerColumn, spinner[static_cast<std::size_t>(spinnerPhase_)]);
+        screen.overwriteCell(row_, labelColumn + static_cast<int>(shown_.text.size()) - 1,
+                             lastDigit);
+        screen.moveCursor(row_ + 1, 1);
+    } else {
+        drawSlowly();
+    }
+    shown_.count = count_;
+    shown_.version = screen.version();
+
+    ++count_;
+    ++spinnerPhase_;
+    console_.present();
+}
+
+}  // namespace daytally

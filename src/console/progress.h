@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace daytally {
+
+// The status rows of a run: a phase's title at column 1 with the spinner between its brackets
+// at column 11, and its label and line count at column 40. It alone writes them.
+class Progress {
+ public:
+    explicit Progress(Console& console) : console_(console) {}
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // Shows `title` at column 1 of `row` in the colours in force; the count starts again at 1
+    // after `label`, while the spinner goes on from where the last phase left it.
+    void beginPhase(int row, std::string_view title, std::string_view label);
+    // Blanks the current phase's title in the colours in force; its count stays on the screen.
+    void clearTitle();
+    // Draws the spinner and the label with the count, then advances both.
+    void step();
+
+    long long count() const { return count_; }
+    int spinnerPhase() const { return spinnerPhase_; }
+
+ private:
+    bool drawnBefore() const;
+    void drawSlowly();
+
+    Console& console_;
+    int spinnerPhase_ = 1;  // 1 to 8
+    long long count_ = 1;
+    int row_ = 1;
+    std::size_t titleWidth_ = 0;
+    std::string label_ = "Reading Line:";
+
+    // What the last step drew, and where and how, so that the next count is its digits counted
+    // up rather than converted and drawn afresh for every line.
+    struct Shown {
+        long long count = 0;  // 0: nothing drawn yet
+        std::string text;     // the label followed by the number text of the count
+        int row = 0;
+        std::uint64_t version = 0;  // the screen's version right after the drawing
+        std::uint8_t colours = 0;
+    } shown_;
+};
+
+}  // namespace daytally

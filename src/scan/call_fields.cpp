@@ -1,0 +1,86 @@
+#include "scan/call_fields.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+
+namespace daytally {
+
+namespace {
+
+constexpr std::string_view newUs = "NEWUS";
+
+// Where the first of each marker stands in a logon line (columns from 1; 0 when absent).
+struct LogonMarks {
+    long bracket = 0;  // "["
+    long close = 0;    // "]"
+    long bps = 0;
+    long at = 0;
+    long locally = 0;
+};
+
+LogonMarks logonMarks(std::string_view logon) {
+    return {findText(logon, "["), findText(logon, "]"), findText(logon, "bps"),
+            findText(logon, "at"), findText(logon, "locally")};
+}
+
+// The minutes between "Logged:" and the blank before "with"; false when they cannot be cut.
+bool cutMinutes(std::string_view signOff, CallFields& fields) {
+    fields.minutes = " ";
+    if (findText(signOff, "Time Logged:") == 0) return true;
+    const long start = findText(signOff, "Logged:") + 7;
+    const long end = findText(signOff, "with") - 1;
+    if (end - start < 0) return false;
+    fields.minutes = cutText(signOff, start, end - start);
+    return true;
+}
+
+bool cutSpeed(std::string_view logon, const LogonMarks& marks, CallFields& fields) {
+    fields.speed = localSpeed;
+    if (marks.bps == 0) return true;
+    if (marks.bps - 6 < 1) return false;
+    fields.speed = cutText(logon, marks.bps - 6, 6);
+    return true;
+}
+
+// A line with no start or no end of a place of its own has no place.
+bool cutPlace(std::string_view logon, const LogonMarks& marks, CallFields& fields) {
+    if (marks.close == 0) return true;
+    const long end = marks.locally > 0 ? marks.locally - 4 : marks.at;
+    if (end == 0 && marks.locally == 0) return true;
+    const long start = marks.close + 4;
+    if (end - start < 0) return false;
+    fields.place = cutText(logon, start, end - start);
+    return true;
+}
+
+bool isNewUser(std::string_view logon, long bracket, SignOffKind kind) {
+    const std::string_view marker = cutText(logon, bracket + 1, 5);
+    // A carrier drop compares the marker as written: only capitals match.
+    if (kind == SignOffKind::CarrierDrop) return marker == newUs;
+    return std::equal(marker.begin(), marker.end(), newUs.begin(), newUs.end(), [](char a, char b) {
+        return upperCaseByte(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+}  // namespace
+
+std::optional<CallFields> callFields(std::string_view logonLine, std::string_view signOffLine,
+                                     SignOffKind kind) {
+    CallFields fields;
+    const LogonMarks marks = logonMarks(logonLine);
+    if (marks.bracket - 2 < 0) return std::nullopt;
+    const std::string_view head = firstChars(logonLine, marks.bracket - 2);
+    if (!cutMinutes(signOffLine, fields) || !cutSpeed(logonLine, marks, fields) ||
+        !cutPlace(logonLine, marks, fields)) {
+        return std::nullopt;
+    }
+    fields.logonDate = lastChars(logonLine, 8);
+    fields.logonTime = firstChars(head, 5);
+    fields.callerName = head.size() > 6 ? head.substr(6, 30) : std::string_view();
+    fields.newUser = isNewUser(logonLine, marks.bracket, kind);
+    fields.logoffTime = firstChars(signOffLine, 5);
+    return fields;
+}
+
+}  // namespace daytally

@@ -1,0 +1,106 @@
+#include "scan/call_fields.h"
+
+#include <gtest/gtest.h>
+
+namespace daytally {
+namespace {
+
+constexpr std::string_view logon =
+    "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps 12/21/92";
+constexpr std::string_view signOff = "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left";
+
+TEST(CallFields, ReadsTheFieldsOfALogonAndASignOffLine) {
+    const auto fields = callFields(logon, signOff, SignOffKind::Normal);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->logonDate, "12/21/92");
+    EXPECT_EQ(fields->logonTime, "14:02");
+    EXPECT_EQ(fields->callerName, "JOHN Q PUBLIC");
+    EXPECT_FALSE(fields->newUser);
+    EXPECT_EQ(fields->place, "SPRINGFIELD, IL ");
+    EXPECT_EQ(fields->logoffTime, "14:35");
+    EXPECT_EQ(fields->speed, " 2400 ");
+    EXPECT_EQ(fields->minutes, " 33");
+}
+
+// Each field follows its marker, at the marker's first occurrence.
+TEST(CallFields, FollowTheirMarkers) {
+    struct Case {
+        std::string_view logon;
+        std::string_view signOff;
+        std::string_view CallFields::*field;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"14:02 NEW ONE [NEWUSER] - TOWN at 14400 bps 12/21/92", signOff, &CallFields::speed,
+         "14400 "},
+        {"14:02 NEW ONE [NEWUSER] - TOWN at 14400 bps 12/21/92", signOff, &CallFields::place,
+         "TOWN "},
+        {"14:02 NEW ONE [NEWUSER] - TOWN at 14400 bps 12/21/92", signOff, &CallFields::callerName,
+         "NEW ONE"},
+        {"14:02 SYSOP [SYSOP] - logged on locally 12/21/92", signOff, &CallFields::place, "logged"},
+        {"14:02 PAT [USER] - HOME BASE on locally 12/21/92", signOff, &CallFields::place,
+         "HOME BASE"},
+        {"14:02 NAT [USER] - Seattle at 2400 bps", signOff, &CallFields::place, "Se"},
+        {"14:02 PAT [USER] - HOME on locally", signOff, &CallFields::speed, localSpeed},
+        {"14:02 PAT [USER] - HOME", signOff, &CallFields::place, ""},    // no end of a place
+        {"14:02 PAT [USER - HOME at", signOff, &CallFields::place, ""},  // no "]"
+        {"14:02 A VERY LONG NAME OF MORE THAN THIRTY CHARACTERS [USER] - HOME at", signOff,
+         &CallFields::callerName, "A VERY LONG NAME OF MORE THAN "},
+        {"1:02 [USER] - HOME at", signOff, &CallFields::callerName, ""},
+        {"1:02 [USER] - HOME at", signOff, &CallFields::logonTime, "1:02"},
+        {"10:0 [USER] - HOME at 2400 bps 1/2", signOff, &CallFields::logonDate, " bps 1/2"},
+        {logon, "14:35 Signed off NORMALLY", &CallFields::minutes, " "},
+        {logon, "14:35 Off by DROPPING CARRIER - Time Logged: 5 with 0 left", &CallFields::minutes,
+         " 5"},
+        {logon, "14:3", &CallFields::logoffTime, "14:3"},
+    };
+    for (const auto& c : cases) {
+        const auto fields = callFields(c.logon, c.signOff, SignOffKind::Normal);
+        ASSERT_TRUE(fields) << c.logon << " / " << c.signOff;
+        EXPECT_EQ((*fields).*c.field, c.expected) << c.logon << " / " << c.signOff;
+    }
+}
+
+// A carrier drop compares the new-user marker as written; the others in capitals.
+TEST(CallFields, NewUserMarker) {
+    const struct {
+        std::string_view marker;
+        SignOffKind kind;
+        bool newUser;
+    } cases[] = {
+        {"NEWUSER", SignOffKind::Normal, true},        {"newus", SignOffKind::Normal, true},
+        {"NewUs", SignOffKind::ExceededTime, true},    {"NEWUS", SignOffKind::CarrierDrop, true},
+        {"newus", SignOffKind::CarrierDrop, false},    {"NEWU", SignOffKind::Normal, false},
+        {"REGULAR", SignOffKind::ExceededTime, false},
+    };
+    for (const auto& c : cases) {
+        const std::string line = "14:02 A B [" + std::string(c.marker) + "] - HOME at 2400 bps";
+        const auto fields = callFields(line, signOff, c.kind);
+        ASSERT_TRUE(fields) << line;
+        EXPECT_EQ(fields->newUser, c.newUser) << line;
+    }
+}
+
+// A pair whose cuts would start before column 1 or have a negative length has no fields.
+TEST(CallFields, MalformedPairsHaveNone) {
+    const struct {
+        std::string_view logon;
+        std::string_view signOff;
+    } cases[] = {
+        {"", signOff},
+        {"14:02 JOHN Q PUBLIC - SPRINGFIELD, IL at 2400 bps 12/21/92", signOff},
+        {"[REGULAR] - SPRINGFIELD, IL at 2400 bps 12/21/92", signOff},
+        {logon, "14:35 Signed off NORMALLY - Time Logged: 33"},
+        {logon, "14:35 Signed off NORMALLY - Time Logged:with"},
+        {"1 bps JOHN [REGULAR] - SPRINGFIELD, IL at 12/21/92", signOff},
+        {"14:02 Pat Mathers [REGULAR] - SPRINGFIELD, IL 2400 bps 12/21/92", signOff},
+        {"14:02 SAM SYSOP [SYSOP]locally 12/21/92", signOff},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(callFields(c.logon, c.signOff, SignOffKind::Normal))
+            << c.logon << " / " << c.signOff;
+    }
+}
+
+}  // namespace
+}  // namespace daytally
