@@ -89,6 +89,16 @@ void showClosingScreen(Screen& screen, std::string_view fileName) {
     printLine(screen, "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).");
 }
 
+// The name the first field gives the file: DOS names hold no trailing blanks (Right past the
+// end leaves some), and a name typed with its extension (upper-cased by the field) gets no
+// second one.
+std::string configurationFileName(std::string_view typed) {
+    constexpr std::string_view extension = ".CFG";
+    const std::size_t end = typed.find_last_not_of(' ');
+    const std::string name(end == std::string_view::npos ? "" : typed.substr(0, end + 1));
+    return name.ends_with(extension) ? name : name + std::string(extension);
+}
+
 }  // namespace
 
 void runCreationForm(Console& console) {
@@ -98,7 +108,7 @@ void runCreationForm(Console& console) {
         askOnce(console, editor, answers);
     } while (answers.changeAnswer != "N");
 
-    const std::string fileName = answers.configBaseName + ".CFG";
+    const std::string fileName = configurationFileName(answers.configBaseName);
     writeConfigurationFile(fileName,
                            Settings{answers.activityLogPath, answers.bbsName, answers.sysopName,
                                     answers.displayFilePath, answers.showLocals});
