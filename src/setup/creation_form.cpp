@@ -99,9 +99,25 @@ std::string configurationFileName(std::string_view typed) {
     return name.ends_with(extension) ? name : name + std::string(extension);
 }
 
+// A form typed into with part of it cut off would be typed blind: it waits for a terminal
+// that shows it whole, for as long as it runs, however it ends.
+class WholeScreenRequired {
+ public:
+    explicit WholeScreenRequired(Console& console) : console_(console) {
+        console_.requireWholeScreen(true);
+    }
+    ~WholeScreenRequired() { console_.requireWholeScreen(false); }
+    WholeScreenRequired(const WholeScreenRequired&) = delete;
+    WholeScreenRequired& operator=(const WholeScreenRequired&) = delete;
+
+ private:
+    Console& console_;
+};
+
 }  // namespace
 
 void runCreationForm(Console& console) {
+    const WholeScreenRequired wholeScreen(console);
     EditorState editor;
     FormAnswers answers;
     do {

@@ -316,6 +316,59 @@ TEST_F(CreationForm, FailuresLeaveNothingBehind) {
     }
 }
 
+// A mirror that only notes whether the whole screen is required, and keys that note it at
+// every key the form reads.
+struct WholeScreenMirror : Mirror {
+    void paint(const Screen&, bool) override {}
+    void requireWholeScreen(bool value) override { required = value; }
+    void bell() override {}
+    bool required = false;
+};
+
+struct NotingKeys : ScriptedKeys {
+    NotingKeys(Keys script, const WholeScreenMirror& mirror)
+        : ScriptedKeys(std::move(script)), mirror(mirror) {}
+    std::string readKey() override {
+        requiredAtEveryKey = requiredAtEveryKey && mirror.required;
+        return ScriptedKeys::readKey();
+    }
+    const WholeScreenMirror& mirror;
+    bool requiredAtEveryKey = true;
+};
+
+// The form is typed into, so it needs the whole screen while it runs, and only then.
+TEST(CreationFormScreen, WholeScreenRequiredWhileTheFormRuns) {
+    const TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::filesystem::create_directory(dir.file("NODE9.CFG"));
+    const struct {
+        const char* ending;
+        Keys keys;
+        int code;
+    } cases[] = {
+        {"done", pass({"node1", "", "", "", "", "", ""}), 0},
+        {"the file cannot be written", pass({"node9", "", "", "", "", "", ""}),
+         error::accessDenied},
+        {"the keyboard is gone", typing("node1"), error::deviceUnavailable},
+    };
+    for (const auto& c : cases) {
+        WholeScreenMirror mirror;
+        NotingKeys keys(c.keys, mirror);
+        Console console(keys, &mirror);
+        int code = 0;
+        try {
+            runCreationForm(console);
+        } catch (const RunError& failure) {
+            code = failure.code;
+        }
+        EXPECT_EQ(code, c.code) << c.ending;
+        EXPECT_TRUE(keys.requiredAtEveryKey) << c.ending;
+        EXPECT_FALSE(mirror.required) << c.ending << ": released when the form ends";
+    }
+    std::filesystem::current_path(previous);
+}
+
 TEST(CreationFormProgram, WithoutATerminalEndsWithError68) {
     const TempDir dir;
     for (const char* argument : {"/C", "/c", "  /c"}) {
