@@ -14,6 +14,9 @@ class Mirror {
     virtual ~Mirror() = default;
     // Repaints from the model; without `now`, only when the last repaint is old enough.
     virtual void paint(const Screen& screen, bool now) = 0;
+    // While required, a mirror that cannot show the whole screen shows a request for a larger
+    // one instead, and no key comes through until the screen is shown whole again.
+    virtual void requireWholeScreen(bool required) = 0;
     virtual void bell() = 0;
 };
 
@@ -36,6 +39,10 @@ class Console {
     // Shows the screen as it is, then waits for a key without using the CPU.
     void waitForKey();
     void playTone(int frequency, double duration);
+    // For screens that are typed into: a part of one is no use (see Mirror).
+    void requireWholeScreen(bool required) {
+        if (mirror_ != nullptr) mirror_->requireWholeScreen(required);
+    }
     // Lets the mirror catch up, at its own pace; cheap enough to call for every log line.
     void present() {
         if (mirror_ != nullptr && screen.version() != presented_) presentSlow();

@@ -95,17 +95,18 @@ void appendCapability(std::string& out, const char* value) {
     if (value != nullptr) out += value;
 }
 
-// What the signal handler writes: normal attributes and cursor, and the cursor at the start
-// of the last row the program shows, where the shell's line ends and prompt follow it (as
-// endwin leaves it).
-void prepareSignalRestore(const char* resetCursorStyle) {
+// What the signal handler writes: normal attributes and cursor, the cursor style the terminal
+// had (`resetCursorStyle`, empty while the program has set none), and the cursor at the start
+// of the last row the program shows, `lastRow` from 0, where the shell's line ends and prompt
+// follow it (as endwin leaves it).
+void prepareSignalRestore(const std::string& resetCursorStyle, int lastRow) {
     std::string text;
     appendCapability(text, capability("sgr0"));
     appendCapability(text, capability("op"));
     appendCapability(text, capability("cnorm"));
-    appendCapability(text, resetCursorStyle);
+    text += resetCursorStyle;
     const char* move = capability("cup");
-    if (move != nullptr) appendCapability(text, tiparm(move, std::min(Screen::rows, LINES) - 1, 0));
+    if (move != nullptr) appendCapability(text, tiparm(move, lastRow, 0));
     const int next = 1 - signalRestore.current;
     const std::size_t length = std::min(text.size(), sizeof signalRestore.text[next]);
     std::memcpy(signalRestore.text[next], text.data(), length);
@@ -220,8 +221,9 @@ void Terminal::setUp() {
         glyphs_[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
     }
     setCursorStyle_ = capability("Ss");
-    resetCursorStyle_ = capability("Se");
-    prepareSignalRestore(resetCursorStyle_);
+    // Style 0 is the terminal's own (terminfo's Se is a fixed style, often not the user's).
+    if (setCursorStyle_ != nullptr) resetCursorStyle_ = tiparm(setCursorStyle_, 0);
+    prepareRestore();
     setInterruptRestore(restoreOnSignal);
     previousTerminate = std::set_terminate(restoreAndTerminate);
 }
@@ -246,26 +248,67 @@ void Terminal::paint(const Screen& screen, bool now) {
     const long long time = coarseMilliseconds();
     if (!now && time - lastPaint_ < repaintMilliseconds) return;
     lastPaint_ = time;
-    const bool resized = followResize();
-    if (resized || !paintedOnce_ || screen.version() != paintedVersion_) drawCells(screen);
-    paintedOnce_ = true;
+    followResize();
+    const bool asking = askingForSize();
+    if (asking != askingShown_) {
+        askingShown_ = asking;
+        stale_ = true;
+        prepareRestore();
+    }
+    if (stale_ || screen.version() != paintedVersion_) {
+        if (asking) {
+            drawSizeRequest();
+        } else {
+            drawCells(screen);
+        }
+    }
+    stale_ = false;
     paintedVersion_ = screen.version();
     const int style = placeCursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
-    if (style != 0) emit(tiparm(setCursorStyle_, style));
+    if (style != 0) showCursorStyle(style);
+}
+
+void Terminal::requireWholeScreen(bool required) {
+    wholeScreenRequired_ = required;
+}
+
+bool Terminal::askingForSize() const {
+    return wholeScreenRequired_ && (LINES < Screen::rows || COLS < Screen::columns);
 }
 
 // ncurses learns of a new size only while it reads keys, which it does not do here.
-bool Terminal::followResize() {
+void Terminal::followResize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-        return false;
-    if (size.ws_row == LINES && size.ws_col == COLS) return false;
+        return;
+    if (size.ws_row == LINES && size.ws_col == COLS) return;
     resizeterm(size.ws_row, size.ws_col);
     clearok(curscr, TRUE);
-    prepareSignalRestore(resetCursorStyle_);
-    return true;
+    stale_ = true;
+    prepareRestore();
+}
+
+void Terminal::prepareRestore() {
+    const int shownRows = askingShown_ ? 1 : std::min(Screen::rows, LINES);
+    prepareSignalRestore(cursorStyleSet_ ? resetCursorStyle_ : std::string(), shownRows - 1);
+}
+
+// In place of a screen the terminal would cut off: one line, in the terminal's own colours.
+void Terminal::drawSizeRequest() {
+    werase(stdscr);
+    const std::string text = "Please enlarge the terminal to 80x25 (it is " + std::to_string(COLS) +
+                             "x" + std::to_string(LINES) + ").";
+    mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
+}
+
+void Terminal::showCursorStyle(int style) {
+    emit(tiparm(setCursorStyle_, style));
+    if (cursorStyleSet_) return;
+    // From now on every ending puts the terminal's own style back.
+    cursorStyleSet_ = true;
+    prepareRestore();
 }
 
 // A terminal smaller than the screen shows what fits.
@@ -306,7 +349,7 @@ int Terminal::placeCursor(const Screen& screen) {
     const int column = screen.cursorColumn() - 1;
     const bool inside = row < LINES && column < COLS;
     if (inside) wmove(stdscr, row, column);
-    const bool visible = screen.cursorVisible() && inside;
+    const bool visible = screen.cursorVisible() && inside && !askingShown_;
     if (visible != cursorShown_) {
         curs_set(visible ? 1 : 0);
         cursorShown_ = visible;
@@ -330,6 +373,13 @@ void Terminal::bell() {
 std::string Terminal::readKey() {
     if (!keyboard_) throw RunError{error::deviceUnavailable};
     takeWaitingBytes();
+    followResize();
+    // Keys typed while the screen cannot be seen whole, or before it is shown again, are
+    // dropped: nobody can see what they would do.
+    if (askingForSize() || askingShown_) {
+        pending_.clear();
+        return {};
+    }
     const bool complete = !pending_.empty() && Clock::now() - pendingSince_ >= escapeDelay;
     DecodedKey decoded = decodeKey(pending_, complete);
     if (decoded.length == 0) return {};
@@ -371,13 +421,7 @@ void Terminal::waitForKey() {
 void Terminal::finish(const Screen& screen, bool repaint) {
     if (finished_) return;
     if (repaint) paint(screen, true);
-    if (cursorStyleShown_ != 0) {
-        if (resetCursorStyle_ != nullptr) {
-            emit(resetCursorStyle_);
-        } else if (setCursorStyle_ != nullptr) {
-            emit(tiparm(setCursorStyle_, 0));
-        }
-    }
+    if (cursorStyleSet_) emit(resetCursorStyle_.c_str());
     curs_set(1);
     endwin();
     setInterruptRestore(nullptr);

@@ -38,6 +38,7 @@ class Terminal : public Mirror, public KeySource {
     Terminal& operator=(const Terminal&) = delete;
 
     void paint(const Screen& screen, bool now) override;
+    void requireWholeScreen(bool required) override;
     void bell() override;
     // Keys come from standard input; when that is no terminal, asking is error 68.
     std::string readKey() override;
@@ -52,9 +53,13 @@ class Terminal : public Mirror, public KeySource {
     explicit Terminal(::screen* curses);
     void setUp();
     void setUpColours();
-    bool followResize();
+    void followResize();
+    bool askingForSize() const;
+    void prepareRestore();
     void drawCells(const Screen& screen);
+    void drawSizeRequest();
     int placeCursor(const Screen& screen);
+    void showCursorStyle(int style);
     void takeWaitingBytes();
 
     ::screen* curses_;
@@ -63,11 +68,14 @@ class Terminal : public Mirror, public KeySource {
     int foregroundCount_ = 8;
     std::array<wchar_t, 256> glyphs_{};
     const char* setCursorStyle_ = nullptr;
-    const char* resetCursorStyle_ = nullptr;
+    std::string resetCursorStyle_;
     int cursorStyleShown_ = 0;
+    bool cursorStyleSet_ = false;  // once set, the terminal's own style is put back at the end
     bool cursorShown_ = false;
+    bool wholeScreenRequired_ = false;
+    bool askingShown_ = false;  // the terminal shows the request for a larger one
     std::uint64_t paintedVersion_ = 0;
-    bool paintedOnce_ = false;
+    bool stale_ = true;  // what the terminal shows must be drawn afresh
     long long lastPaint_ = 0;  // coarse milliseconds
     Clock::time_point lastBell_{};
     std::string pending_;  // bytes read from the keyboard that make no whole key yet

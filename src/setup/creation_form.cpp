@@ -30,22 +30,31 @@ struct FormAnswers {
 };
 
 struct FormField {
-    int row;
-    int width;
-    int background;
-    std::string_view prompt;
-    double upperCase;
+    EditField edit;
     std::string FormAnswers::*value;
 };
 
+// Every field starts at column 1 in white and is finished in the form's colours.
+constexpr EditField formField(int row, int width, int background, std::string_view prompt,
+                              bool upperCase) {
+    return {.row = row,
+            .column = 1,
+            .width = width,
+            .foreground = fieldForeground,
+            .background = background,
+            .prompt = prompt,
+            .restoreColours = true,
+            .upperCase = upperCase};
+}
+
 constexpr std::array<FormField, 7> formFields{{
-    {3, 65, magenta, "Path\\Name .CFG file...:", 1, &FormAnswers::configBaseName},
-    {4, 65, red, "Activity Log Path\\file:", 1, &FormAnswers::activityLogPath},
-    {5, 45, red, "BBS Name..............:", 0, &FormAnswers::bbsName},
-    {6, 45, red, "SysOp's Full Name.....:", 0, &FormAnswers::sysopName},
-    {7, 65, red, "Output Path\\filename..:", 1, &FormAnswers::displayFilePath},
-    {8, 1, red, "Show locals? (Y/N)....:", 1, &FormAnswers::showLocals},
-    {10, 1, magenta, "Make Changes? (Y/N)....:", 1, &FormAnswers::changeAnswer},
+    {formField(3, 65, magenta, "Path\\Name .CFG file...:", true), &FormAnswers::configBaseName},
+    {formField(4, 65, red, "Activity Log Path\\file:", true), &FormAnswers::activityLogPath},
+    {formField(5, 45, red, "BBS Name..............:", false), &FormAnswers::bbsName},
+    {formField(6, 45, red, "SysOp's Full Name.....:", false), &FormAnswers::sysopName},
+    {formField(7, 65, red, "Output Path\\filename..:", true), &FormAnswers::displayFilePath},
+    {formField(8, 1, red, "Show locals? (Y/N)....:", true), &FormAnswers::showLocals},
+    {formField(10, 1, magenta, "Make Changes? (Y/N)....:", true), &FormAnswers::changeAnswer},
 }};
 
 void printLine(Screen& screen, std::string_view text) {
@@ -64,8 +73,7 @@ void askOnce(Console& console, EditorState& editor, FormAnswers& answers) {
     answers.changeAnswer.assign(1, 'N');  // offered afresh on every pass
     for (const FormField& field : formFields) {
         std::string& value = answers.*field.value;
-        lineEditor(console, editor, field.row, 1, field.width, fieldForeground, field.background,
-                   field.prompt, value, 1, field.upperCase);
+        lineEditor(console, editor, field.edit, value);
         value = editor.editResult;
         editor.editResult.clear();
     }
@@ -81,16 +89,42 @@ void showClosingScreen(Screen& screen, std::string_view fileName) {
     printLine(screen, "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).");
 }
 
+// The name the first field gives the file: DOS names hold no trailing blanks (Right past the
+// end leaves some), and a name typed with its extension (upper-cased by the field) gets no
+// second one.
+std::string configurationFileName(std::string_view typed) {
+    constexpr std::string_view extension = ".CFG";
+    const std::size_t end = typed.find_last_not_of(' ');
+    const std::string name(end == std::string_view::npos ? "" : typed.substr(0, end + 1));
+    return name.ends_with(extension) ? name : name + std::string(extension);
+}
+
+// A form typed into with part of it cut off would be typed blind: it waits for a terminal
+// that shows it whole, for as long as it runs, however it ends.
+class WholeScreenRequired {
+ public:
+    explicit WholeScreenRequired(Console& console) : console_(console) {
+        console_.requireWholeScreen(true);
+    }
+    ~WholeScreenRequired() { console_.requireWholeScreen(false); }
+    WholeScreenRequired(const WholeScreenRequired&) = delete;
+    WholeScreenRequired& operator=(const WholeScreenRequired&) = delete;
+
+ private:
+    Console& console_;
+};
+
 }  // namespace
 
 void runCreationForm(Console& console) {
+    const WholeScreenRequired wholeScreen(console);
     EditorState editor;
     FormAnswers answers;
     do {
         askOnce(console, editor, answers);
     } while (answers.changeAnswer != "N");
 
-    const std::string fileName = answers.configBaseName + ".CFG";
+    const std::string fileName = configurationFileName(answers.configBaseName);
     writeConfigurationFile(fileName,
                            Settings{answers.activityLogPath, answers.bbsName, answers.sysopName,
                                     answers.displayFilePath, answers.showLocals});

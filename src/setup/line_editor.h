@@ -16,12 +16,22 @@ struct EditorState {
     std::string editResult;
 };
 
-// Shows `prompt` at (`row`, `column`) and a field of `width` underscores after it, edits `text`
-// with the keyboard until Enter or Esc, redraws the finished field and leaves the result in
-// `state.editResult` (empty after Esc). A row or column of 0 means the cursor's own. `text` is
-// cut to `width` characters in place. The field never reaches column 80.
-void lineEditor(Console& console, EditorState& state, int row, int column, int width,
-                int foreground, int background, std::string_view prompt, std::string& text,
-                int restoreColours, double upperCase);
+// One field: where it stands, how it looks and how its editing finishes.
+struct EditField {
+    int row = 0;     // 0: the cursor's row
+    int column = 0;  // where the prompt begins; 0: the cursor's column
+    int width = 1;   // also the longest text the field takes
+    int foreground = 15;
+    int background = 0;
+    std::string_view prompt;
+    bool restoreColours = true;  // the finished field is redrawn in the normal colours
+    bool upperCase = false;      // the result is upper-cased
+};
+
+// Shows `field.prompt` and a field of `field.width` underscores after it, edits `text` with the
+// keyboard until Enter or Esc, redraws the finished field and leaves the result in
+// `state.editResult` (empty after Esc). `text` is cut to the width in place. The field never
+// reaches column 80.
+void lineEditor(Console& console, EditorState& state, const EditField& field, std::string& text);
 
 }  // namespace daytally

@@ -220,6 +220,38 @@ TEST_F(CreationForm, ClosingScreen) {
     EXPECT_EQ(screen().cursorRow(), 6);
 }
 
+// The first field names the file as DOS would: no trailing blanks, and one ".CFG" only.
+TEST_F(CreationForm, FileNameFromTheFirstField) {
+    const Keys right{key::right};
+    const struct {
+        const char* what;
+        Keys keys;
+        std::string written;
+    } cases[] = {
+        {"plain name", typing("node7"), "NODE7.CFG"},
+        {"extension typed in lower case", typing("node7.cfg"), "NODE7.CFG"},
+        {"extension typed in capitals", typing("NODE7.CFG"), "NODE7.CFG"},
+        {"trailing blanks typed", typing("node3   "), "NODE3.CFG"},
+        {"blank left by Right past the end", typing("node3") + right, "NODE3.CFG"},
+        {"extension and trailing blanks", typing("node3.cfg") + right + right, "NODE3.CFG"},
+        {"a blank inside the name stays", typing("node 3"), "NODE 3.CFG"},
+        {"another extension gets .CFG", typing("node3.cf"), "NODE3.CF.CFG"},
+        {"no dot, no extension", typing("node3cfg"), "NODE3CFG.CFG"},
+        {"a doubled extension as typed", typing("node3.cfg.cfg"), "NODE3.CFG.CFG"},
+        {"only blanks", typing("  "), ".CFG"},
+    };
+    for (const auto& c : cases) {
+        run(c.keys + enter + pass({"a", "", "", "", "", ""}));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{c.written}) << c.what;
+        EXPECT_EQ(dir.read(c.written), "A\r\n\r\n\r\n\r\n\r\n") << c.what;
+        const std::string first = "Config file " + c.written + " created.";
+        const std::string second = "DAYTALLY " + c.written + " <Enter>";
+        EXPECT_EQ(shown(screen(), 1, 1, first.size()), first) << c.what;
+        EXPECT_EQ(shown(screen(), 2, 1, second.size() + 1), second + " ") << c.what;
+        std::filesystem::remove(dir.file(c.written));
+    }
+}
+
 TEST_F(CreationForm, LongNameContinuesOnTheNextRow) {
     const std::string name(50, 'N');
     run(pass({name, "", "", "", "", "", ""}));
@@ -282,6 +314,59 @@ TEST_F(CreationForm, FailuresLeaveNothingBehind) {
         EXPECT_EQ(screen().foreground(), 14) << "the report comes in yellow on blue";
         EXPECT_EQ(screen().background(), 1);
     }
+}
+
+// A mirror that only notes whether the whole screen is required, and keys that note it at
+// every key the form reads.
+struct WholeScreenMirror : Mirror {
+    void paint(const Screen&, bool) override {}
+    void requireWholeScreen(bool value) override { required = value; }
+    void bell() override {}
+    bool required = false;
+};
+
+struct NotingKeys : ScriptedKeys {
+    NotingKeys(Keys script, const WholeScreenMirror& mirror)
+        : ScriptedKeys(std::move(script)), mirror(mirror) {}
+    std::string readKey() override {
+        requiredAtEveryKey = requiredAtEveryKey && mirror.required;
+        return ScriptedKeys::readKey();
+    }
+    const WholeScreenMirror& mirror;
+    bool requiredAtEveryKey = true;
+};
+
+// The form is typed into, so it needs the whole screen while it runs, and only then.
+TEST(CreationFormScreen, WholeScreenRequiredWhileTheFormRuns) {
+    const TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::filesystem::create_directory(dir.file("NODE9.CFG"));
+    const struct {
+        const char* ending;
+        Keys keys;
+        int code;
+    } cases[] = {
+        {"done", pass({"node1", "", "", "", "", "", ""}), 0},
+        {"the file cannot be written", pass({"node9", "", "", "", "", "", ""}),
+         error::accessDenied},
+        {"the keyboard is gone", typing("node1"), error::deviceUnavailable},
+    };
+    for (const auto& c : cases) {
+        WholeScreenMirror mirror;
+        NotingKeys keys(c.keys, mirror);
+        Console console(keys, &mirror);
+        int code = 0;
+        try {
+            runCreationForm(console);
+        } catch (const RunError& failure) {
+            code = failure.code;
+        }
+        EXPECT_EQ(code, c.code) << c.ending;
+        EXPECT_TRUE(keys.requiredAtEveryKey) << c.ending;
+        EXPECT_FALSE(mirror.required) << c.ending << ": released when the form ends";
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST(CreationFormProgram, WithoutATerminalEndsWithError68) {

@@ -27,8 +27,16 @@ struct Editing {
         console.screen.clearScreen();
     }
     // Edits on row 3 from column 1 in white on red, finished in the normal colours.
-    void edit(std::string_view prompt, int width, std::string& text, double upperCase = 0) {
-        lineEditor(console, state, promptRow, 1, width, 15, 4, prompt, text, 1, upperCase);
+    void edit(std::string_view prompt, int width, std::string& text, bool upperCase = false) {
+        lineEditor(console, state,
+                   {.row = promptRow,
+                    .column = 1,
+                    .width = width,
+                    .foreground = 15,
+                    .background = 4,
+                    .prompt = prompt,
+                    .upperCase = upperCase},
+                   text);
     }
     std::size_t beeps() const { return console.tones.size() / 2; }
 
@@ -43,7 +51,7 @@ struct EditCase {
     int width;
     std::string initial;
     bool insertMode;
-    double upperCase;
+    bool upperCase;
     Keys keys;
     // When the keys end the editing: its result. Otherwise the script runs out mid-edit and
     // `cursor` is the cursor's column at that moment.
@@ -74,22 +82,22 @@ const EditCase editCases[] = {
      65,
      "",
      false,
-     0,
+     false,
      {},
      "",
      24,
      std::string(56, '_') + " ",
      0},
-    {"typing stops at the lowered width", longPrompt, 65, "", false, 0,
+    {"typing stops at the lowered width", longPrompt, 65, "", false, false,
      typing(std::string(57, 'a')) + enter, std::string(56, 'a'), 0, std::string(56, 'a') + " ", 1},
-    {"insert mode stops at the lowered width", longPrompt, 65, "", true, 0,
+    {"insert mode stops at the lowered width", longPrompt, 65, "", true, false,
      typing(std::string(58, 'b')) + enter, std::string(56, 'b'), 0, std::string(56, 'b') + " ", 2},
     {"empty text shows underscores, cursor on the first",
      shortPrompt,
      5,
      "",
      false,
-     0,
+     false,
      {},
      "",
      8,
@@ -100,7 +108,7 @@ const EditCase editCases[] = {
      5,
      "ab",
      false,
-     0,
+     false,
      {},
      "",
      8,
@@ -111,79 +119,77 @@ const EditCase editCases[] = {
      5,
      " ab",
      false,
-     0,
+     false,
      {},
      "",
      8,
      "_____",
      0},
-    {"a redraw shows the leading blank text", shortPrompt, 5, " ab", false, 0, end + del, "", 11,
-     " ab__", 0},
-    {"finishing shows the leading blank text", shortPrompt, 5, " ab", false, 0, enter, " ab", 0,
+    {"a redraw shows the leading blank text", shortPrompt, 5, " ab", false, false, end + del, "",
+     11, " ab__", 0},
+    {"finishing shows the leading blank text", shortPrompt, 5, " ab", false, false, enter, " ab", 0,
      " ab  ", 0},
-    {"initial text cut to the width", shortPrompt, 5, "abcdefgh", false, 0, enter, "abcde", 0,
+    {"initial text cut to the width", shortPrompt, 5, "abcdefgh", false, false, enter, "abcde", 0,
      "abcde ", 0},
-    {"empty key texts are waited through", shortPrompt, 5, "", false, 0,
+    {"empty key texts are waited through", shortPrompt, 5, "", false, false,
      Keys{"", "a", "", ""} + enter, "a", 0, "a    ", 0},
     {"overwrite on the last column leaves the cursor behind the field", shortPrompt, 5, "abcde",
-     false, 0, end + typing("x"), "", 13, "abcdx", 0},
-    {"overwrite behind the field beeps", shortPrompt, 5, "abcde", false, 0, end + typing("xy"), "",
-     13, "abcdx", 1},
-    {"End behind a full field goes to the last character", shortPrompt, 5, "abcde", false, 0,
+     false, false, end + typing("x"), "", 13, "abcdx", 0},
+    {"overwrite behind the field beeps", shortPrompt, 5, "abcde", false, false, end + typing("xy"),
+     "", 13, "abcdx", 1},
+    {"End behind a full field goes to the last character", shortPrompt, 5, "abcde", false, false,
      end + typing("xy") + end, "", 12, "abcdx", 1},
-    {"overwrite result of a full field", shortPrompt, 5, "abcde", false, 0,
+    {"overwrite result of a full field", shortPrompt, 5, "abcde", false, false,
      end + typing("xy") + enter, "abcdx", 0, "abcdx", 1},
-    {"insert mode with a full text beeps", shortPrompt, 5, "abcde", true, 0, typing("xy") + enter,
-     "abcde", 0, "abcde", 2},
-    {"insert mode: Delete makes room", shortPrompt, 5, "abcde", true, 0,
+    {"insert mode with a full text beeps", shortPrompt, 5, "abcde", true, false,
+     typing("xy") + enter, "abcde", 0, "abcde", 2},
+    {"insert mode: Delete makes room", shortPrompt, 5, "abcde", true, false,
      typing("x") + del + typing("z") + enter, "zbcde", 0, "zbcde", 1},
-    {"insert mode: Backspace makes room", shortPrompt, 5, "abcde", true, 0,
+    {"insert mode: Backspace makes room", shortPrompt, 5, "abcde", true, false,
      end + typing("x") + backspace + typing("z") + enter, "abczd", 0, "abczd", 1},
-    {"insert in front of the cursor", shortPrompt, 5, "ac", true, 0, right + typing("b") + enter,
-     "abc", 0, "abc  ", 0},
-    {"width 1: the first key replaces and moves behind", shortPrompt, 1, "y", false, 0, typing("n"),
-     "", 9, "n", 0},
-    {"width 1: the next key beeps", shortPrompt, 1, "y", false, 0, typing("nx") + enter, "n", 0,
+    {"insert in front of the cursor", shortPrompt, 5, "ac", true, false,
+     right + typing("b") + enter, "abc", 0, "abc  ", 0},
+    {"width 1: the first key replaces and moves behind", shortPrompt, 1, "y", false, false,
+     typing("n"), "", 9, "n", 0},
+    {"width 1: the next key beeps", shortPrompt, 1, "y", false, false, typing("nx") + enter, "n", 0,
      "n", 1},
-    {"Right past the end appends blanks", shortPrompt, 10, "ab", false, 0,
+    {"Right past the end appends blanks", shortPrompt, 10, "ab", false, false,
      end + right + right + right, "", 13, "ab________", 0},
-    {"blanks appended by Right stay in the result", shortPrompt, 10, "ab", false, 0,
+    {"blanks appended by Right stay in the result", shortPrompt, 10, "ab", false, false,
      end + right + right + right + enter, "ab   ", 0, "ab        ", 0},
-    {"Right on the last column beeps", shortPrompt, 3, "abc", false, 0,
+    {"Right on the last column beeps", shortPrompt, 3, "abc", false, false,
      right + right + right + enter, "abc", 0, "abc", 1},
-    {"Backspace at position 3 of 5 removes the last character", shortPrompt, 5, "abcde", false, 0,
-     right + right + backspace, "", 9, "abcd_", 0},
-    {"Backspace on the first character beeps", shortPrompt, 5, "abc", false, 0, backspace + enter,
-     "abc", 0, "abc  ", 1},
-    {"Left on the first character beeps", shortPrompt, 5, "abc", false, 0, left + enter, "abc", 0,
-     "abc  ", 1},
-    {"Left moves back one", shortPrompt, 5, "abc", false, 0, end + left + typing("x") + enter,
+    {"Backspace at position 3 of 5 removes the last character", shortPrompt, 5, "abcde", false,
+     false, right + right + backspace, "", 9, "abcd_", 0},
+    {"Backspace on the first character beeps", shortPrompt, 5, "abc", false, false,
+     backspace + enter, "abc", 0, "abc  ", 1},
+    {"Left on the first character beeps", shortPrompt, 5, "abc", false, false, left + enter, "abc",
+     0, "abc  ", 1},
+    {"Left moves back one", shortPrompt, 5, "abc", false, false, end + left + typing("x") + enter,
      "abx", 0, "abx  ", 0},
-    {"Home goes to the first character", shortPrompt, 5, "abc", false, 0,
+    {"Home goes to the first character", shortPrompt, 5, "abc", false, false,
      end + home + typing("x") + enter, "xbc", 0, "xbc  ", 0},
-    {"End goes behind a short text", shortPrompt, 5, "ab", false, 0, end + typing("c") + enter,
+    {"End goes behind a short text", shortPrompt, 5, "ab", false, false, end + typing("c") + enter,
      "abc", 0, "abc  ", 0},
-    {"Delete removes the character under the cursor", shortPrompt, 5, "abcde", false, 0,
+    {"Delete removes the character under the cursor", shortPrompt, 5, "abcde", false, false,
      right + del, "", 9, "acde_", 0},
-    {"Delete behind the end changes nothing", shortPrompt, 5, "abc", false, 0, end + del + enter,
-     "abc", 0, "abc  ", 0},
-    {"Ctrl+End empties the field", shortPrompt, 5, "abc", false, 0, right + ctrlEnd, "", 8, "_____",
-     0},
-    {"typing after Ctrl+End", shortPrompt, 5, "abc", false, 0, ctrlEnd + typing("x") + enter, "x",
-     0, "x    ", 0},
-    {"Esc empties the result and the field", shortPrompt, 5, "hello", false, 0,
+    {"Delete behind the end changes nothing", shortPrompt, 5, "abc", false, false,
+     end + del + enter, "abc", 0, "abc  ", 0},
+    {"Ctrl+End empties the field", shortPrompt, 5, "abc", false, false, right + ctrlEnd, "", 8,
+     "_____", 0},
+    {"typing after Ctrl+End", shortPrompt, 5, "abc", false, false, ctrlEnd + typing("x") + enter,
+     "x", 0, "x    ", 0},
+    {"Esc empties the result and the field", shortPrompt, 5, "hello", false, false,
      typing("x") + escape, "", 0, "      ", 0},
-    {"Enter returns the initial text upper-cased", shortPrompt, 20, "c:\\bbs\\node1", false, 1,
+    {"Enter returns the initial text upper-cased", shortPrompt, 20, "c:\\bbs\\node1", false, true,
      enter, "C:\\BBS\\NODE1", 0, "C:\\BBS\\NODE1        ", 0},
-    {"a fraction above 0 upper-cases too", shortPrompt, 5, "abc", false, 0.5, enter, "ABC", 0,
-     "ABC  ", 0},
-    {"without upper-casing the case stays", shortPrompt, 20, "The Omber BBS", false, 0, enter,
+    {"without upper-casing the case stays", shortPrompt, 20, "The Omber BBS", false, false, enter,
      "The Omber BBS", 0, "The Omber BBS       ", 0},
-    {"code page 437 letters upper-cased", shortPrompt, 5, "\x81\x84", false, 1, enter, "\x9a\x8e",
-     0, "\x9a\x8e   ", 0},
-    {"typed blanks are kept", shortPrompt, 5, "", false, 0, typing(" a ") + enter, " a ", 0,
+    {"code page 437 letters upper-cased", shortPrompt, 5, "\x81\x84", false, true, enter,
+     "\x9a\x8e", 0, "\x9a\x8e   ", 0},
+    {"typed blanks are kept", shortPrompt, 5, "", false, false, typing(" a ") + enter, " a ", 0,
      " a   ", 0},
-    {"keys outside the table beep", shortPrompt, 5, "abc", false, 0,
+    {"keys outside the table beep", shortPrompt, 5, "abc", false, false,
      Keys{key::extended(59), key::extended(72), key::extended(73), "\x01", "\x7f", "\xe9", "\t"} +
          enter,
      "abc", 0, "abc  ", 7},
@@ -257,7 +263,15 @@ TEST(LineEditor, ColoursOfPromptFieldAndFinishedField) {
 TEST(LineEditor, WithoutRestoringTheFinishedFieldKeepsTheFieldColours) {
     Editing editing(escape);
     std::string text = "abc";
-    lineEditor(editing.console, editing.state, promptRow, 1, 5, 15, 5, shortPrompt, text, 0, 0);
+    lineEditor(editing.console, editing.state,
+               {.row = promptRow,
+                .column = 1,
+                .width = 5,
+                .foreground = 15,
+                .background = 5,
+                .prompt = shortPrompt,
+                .restoreColours = false},
+               text);
     EXPECT_EQ(editing.console.screen.at(promptRow, fieldColumn + 4), (Cell{' ', 15, 5, false}));
     EXPECT_EQ(editing.console.screen.foreground(), 14);
     EXPECT_EQ(editing.console.screen.background(), 1);
@@ -277,7 +291,10 @@ TEST(LineEditor, RowAndColumnZeroMeanTheCursor) {
     Editing editing(enter);
     editing.console.screen.moveCursor(7, 10);
     std::string text = "xy";
-    lineEditor(editing.console, editing.state, 0, 0, 5, 15, 4, "Q:", text, 1, 0);
+    lineEditor(
+        editing.console, editing.state,
+        {.row = 0, .column = 0, .width = 5, .foreground = 15, .background = 4, .prompt = "Q:"},
+        text);
     EXPECT_EQ(shown(editing.console.screen, 7, 10, 7), "Q:xy   ");
 }
 

@@ -1,25 +1,101 @@
 #!/usr/bin/env bash
-# A terminal smaller than 80x25 shows what fits of the screen, and a terminal that changes its
-# size while the form waits shows the whole screen again.
+# A terminal smaller than 80x25 shows what fits of a run's screen. The form, which is typed
+# into, is not shown cut off: one line asks for a larger terminal and the form waits, keys
+# typed meanwhile doing nothing; it starts, or goes on, once the terminal is large enough.
+# Ctrl+C leaves it with the terminal restored.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
+program=$(printf %q "$tty_program")
+
+resize() {
+    tmux_ resize-window -t "$tty_pane" -x "$1" -y "$2"
+}
+
+# Only the request is on the screen: row 1 and nothing below it.
+expect_request() {
+    local size=$1 rows=$2 row
+    tty_wait_for_row 1 "Please enlarge the terminal to 80x25 (it is $size)."
+    for row in $(seq 2 "$rows"); do
+        tty_expect_row "$row" ""
+    done
+}
+
+expect_status() {
+    tty_run_and_wait 'echo $? >exit'
+    [ "$(cat "$tty_dir/exit")" = "$1" ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected $1"
+}
+
+expect_files() {
+    local names
+    names=$(cd "$tty_dir" && ls -A | grep -vxE 'modes|status|exit' | tr '\n' ' ')
+    [ "$names" = "$1" ] || tty_fail "the directory holds '$names', expected '$1'"
+}
+
+wait_for_cursor() {
+    local i
+    for i in $(seq 100); do
+        [ "$(tty_cursor)" = "$1 $2" ] && return 0
+        sleep 0.1
+    done
+    tty_fail "the cursor never reached row $1, column $2"
+}
+
 tty_begin
-tmux_ resize-window -t "$tty_pane" -x 60 -y 20
-tty_run "clear; $tty_program"
+
+# A run that only shows its screen shows what fits.
+resize 60 20
+tty_run "clear; $program"
 tty_wait_for_prompt_at 5
 tty_expect_row 1 "ERROR  --  ERROR  --  ERROR!"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DA"
-tty_run_and_wait 'echo $? >exit'
-[ "$(cat "$tty_dir/exit")" = 64 ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected 64"
+expect_status 64
 
-tty_run "clear; $tty_program /C"
-tty_wait_for 'Path\Name .CFG file...:_____'
-tty_expect_row 1 "Enter path\\filename for this .CFG file you are creating.  DO"
-tmux_ resize-window -t "$tty_pane" -x 80 -y 25
+# The form waits at 60x20, and at sizes where only one side is large enough.
+tty_run "clear; $program /C"
+expect_request 60x20 20
+tty_type "typed blind"
+tty_press Enter
+resize 100 24
+expect_request 100x24 24
+resize 79 30
+expect_request 79x30 30
+
+# Large enough: the form starts, untouched by the keys typed while it waited.
+resize 80 25
 tty_wait_for_row 1 "Enter path\\filename for this .CFG file you are creating.  DO NOT add the"
-tty_wait_for_row 25 "$(printf '%75s' '')OVR"
-[ "$(tty_cursor)" = "3 24" ] || tty_fail "the cursor is not in the first field"
+wait_for_cursor 3 24
+tty_expect_row 3 "Path\\Name .CFG file...:$(printf '_%.0s' $(seq 56))"
+tty_expect_row 25 "$(printf '%75s' '')OVR"
+tty_type node1
+tty_press Enter
+wait_for_cursor 4 24
+
+# Made smaller halfway through, the form waits again, then goes on where it was.
+resize 60 20
+expect_request 60x20 20
+tty_type "zzz"
+resize 80 25
+tty_wait_for_row 3 "Path\\Name .CFG file...:NODE1"
+wait_for_cursor 4 24
+tty_expect_row 4 "Activity Log Path\\file:$(printf '_%.0s' $(seq 56))"
+tty_type log
+tty_press Enter Enter Enter Enter Enter Enter
+tty_wait_for_prompt_at 6
+tty_expect_row 1 "Config file NODE1.CFG created.  Run Daytally as follows:"
+cmp -s "$tty_dir/NODE1.CFG" <(printf 'LOG\r\n\r\n\r\n\r\n\r\n') ||
+    tty_fail "NODE1.CFG holds: $(od -c "$tty_dir/NODE1.CFG")"
+expect_status 0
+rm "$tty_dir/NODE1.CFG"
+
+# Ctrl+C while the form waits for a larger terminal: the prompt below the request, nothing
+# written, the terminal as it was.
+resize 60 20
+tty_run "clear; $program /C"
+expect_request 60x20 20
 tty_press C-c
-tty_wait_for_prompt_at 25
+tty_wait_for_prompt_at 2
+tty_expect_row 1 "Please enlarge the terminal to 80x25 (it is 60x20)."
+expect_status 130
+expect_files ''
 tty_expect_sane_terminal
