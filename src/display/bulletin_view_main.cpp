@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
     } else {
         status = show(daytally::renderAnsi(steps));
     }
-    if (std::fflush(stdout) != 0 && status == 0) {
+    // Status 1 here is a failed write, whether it failed at once or only at the flush.
+    if (std::fflush(stdout) != 0 || status == 1) {
         std::fprintf(stderr, "bulletin-view: cannot write: %s\n", std::strerror(errno));
         status = 1;
     }
