@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "display/bulletin_view_sauce.h"
 
 namespace daytally {
 
@@ -28,7 +29,7 @@ class Player {
             } else if (const std::size_t length = byte == '@' ? code(bytes.substr(i)) : 0) {
                 i += length;
             } else {
-                glyph(cp437Glyph(static_cast<unsigned char>(byte)));
+                glyph(static_cast<unsigned char>(byte));
                 ++i;
             }
         }
@@ -55,9 +56,9 @@ class Player {
         return 0;
     }
 
-    void glyph(char32_t glyph) {
+    void glyph(unsigned char byte) {
         if (column_ == viewColumns) lineEnd();
-        steps_.push_back({ViewStep::Kind::Glyph, glyph, colours_});
+        steps_.push_back({ViewStep::Kind::Glyph, cp437Glyph(byte), byte, colours_});
         ++column_;
     }
 
@@ -66,40 +67,71 @@ class Player {
         column_ = 0;
     }
 
-    void push(ViewStep::Kind kind) { steps_.push_back({kind, U' ', colours_}); }
+    void push(ViewStep::Kind kind) { steps_.push_back({kind, U' ', ' ', colours_}); }
 
     std::vector<ViewStep> steps_;
     ViewColours colours_;
     int column_ = 0;
 };
 
-std::string sgr(const ViewColours& colours) {
+// The terminal's way: bright colours as the aixterm codes 90-97 and 100-107.
+std::string terminalSgr(const ViewColours& colours) {
     const int foreground = (colours.foreground < 8 ? 30 : 90) + ansiColour(colours.foreground);
     const int background = (colours.background < 8 ? 40 : 100) + ansiColour(colours.background);
     return "\x1b[0;" + std::to_string(foreground) + ';' + std::to_string(background) + 'm';
 }
 
+// ANSI art's way: only the eight colours, a bright foreground bold, a bright background blink.
+std::string artSgr(const ViewColours& colours) {
+    std::string text = "\x1b[0;";
+    if (colours.foreground >= 8) text += "1;";
+    if (colours.background >= 8) text += "5;";
+    text += std::to_string(30 + ansiColour(colours.foreground)) + ';';
+    return text + std::to_string(40 + ansiColour(colours.background)) + 'm';
+}
+
+void utf8Glyph(std::string& out, const ViewStep& step) {
+    appendUtf8(out, step.glyph);
+}
+void cp437Byte(std::string& out, const ViewStep& step) {
+    out += static_cast<char>(step.byte);
+}
+
+// How one kind of ANSI text writes what the BBS does.
+struct AnsiDialect {
+    std::string (*sgr)(const ViewColours&);
+    void (*glyph)(std::string&, const ViewStep&);
+    std::string_view lineEnd;
+    std::string_view clear;
+    bool splitAtPauses;  // otherwise a pause is left out
+};
+
+constexpr AnsiDialect terminalDialect{terminalSgr, utf8Glyph, "\n", "\x1b[2J\x1b[H", true};
+constexpr AnsiDialect artDialect{artSgr, cp437Byte, "\r\n", "\x1b[2J\x1b[1;1H", false};
+
 // Writes SGR codes only where the colours change, and resets them before every line end so
 // that a scrolling terminal does not paint the new row in the last background.
 class AnsiWriter {
  public:
+    explicit AnsiWriter(const AnsiDialect& dialect) : dialect_(dialect) {}
+
     std::vector<std::string> write(const std::vector<ViewStep>& steps) {
         for (const ViewStep& step : steps) {
             switch (step.kind) {
                 case ViewStep::Kind::Glyph:
                     use(step.colours);
-                    appendUtf8(text_, step.glyph);
+                    dialect_.glyph(text_, step);
                     break;
                 case ViewStep::Kind::LineEnd:
                     reset();
-                    text_ += '\n';
+                    text_ += dialect_.lineEnd;
                     break;
                 case ViewStep::Kind::Clear:
                     use(step.colours);
-                    text_ += "\x1b[2J\x1b[H";
+                    text_ += dialect_.clear;
                     break;
                 case ViewStep::Kind::Pause:
-                    endPiece();
+                    if (dialect_.splitAtPauses) endPiece();
                     break;
             }
         }
@@ -110,7 +142,7 @@ class AnsiWriter {
  private:
     void use(const ViewColours& colours) {
         if (active_ == colours) return;
-        text_ += sgr(colours);
+        text_ += dialect_.sgr(colours);
         active_ = colours;
     }
     void reset() {
@@ -124,10 +156,23 @@ class AnsiWriter {
         text_.clear();
     }
 
+    const AnsiDialect& dialect_;
     std::vector<std::string> pieces_;
     std::string text_;
     std::optional<ViewColours> active_;
 };
+
+// Rows of the picture: every line end, and a last row that has no line end.
+int rowCount(const std::vector<ViewStep>& steps) {
+    int rows = 0;
+    bool open = false;
+    for (const ViewStep& step : steps) {
+        if (step.kind == ViewStep::Kind::LineEnd) ++rows;
+        if (step.kind == ViewStep::Kind::Glyph || step.kind == ViewStep::Kind::LineEnd)
+            open = step.kind == ViewStep::Kind::Glyph;
+    }
+    return rows + (open ? 1 : 0);
+}
 
 void appendEscaped(std::string& out, char32_t glyph) {
     switch (glyph) {
@@ -219,7 +264,15 @@ std::vector<ViewStep> playDisplayFile(std::string_view bytes) {
 }
 
 std::vector<std::string> renderAnsi(const std::vector<ViewStep>& steps) {
-    return AnsiWriter{}.write(steps);
+    return AnsiWriter{terminalDialect}.write(steps);
+}
+
+std::string renderAnsiArt(const std::vector<ViewStep>& steps, const SauceInfo& sauce) {
+    std::string art = AnsiWriter{artDialect}.write(steps).front();
+    const std::size_t size = art.size();
+    art += '\x1a';
+    art += sauceRecord(sauce, size, rowCount(steps));
+    return art;
 }
 
 std::string renderHtml(const std::vector<ViewStep>& steps, std::string_view title) {

@@ -18,8 +18,9 @@ struct ViewColours {
 struct ViewStep {
     enum class Kind { Glyph, LineEnd, Clear, Pause };
     Kind kind = Kind::Glyph;
-    char32_t glyph = U' ';  // Glyph only
-    ViewColours colours;    // Glyph: its colours; Clear: the colours the screen is cleared in
+    char32_t glyph = U' ';     // Glyph only
+    unsigned char byte = ' ';  // Glyph only: the code page 437 byte that shows it
+    ViewColours colours;       // Glyph: its colours; Clear: the colours the screen is cleared in
     bool operator==(const ViewStep&) const = default;
 };
 
@@ -34,6 +35,19 @@ std::vector<ViewStep> playDisplayFile(std::string_view bytes);
 // ANSI terminal text (SGR colours, UTF-8 glyphs), one piece before each pause and one after
 // the last; joined, they are the whole picture for output that is no terminal.
 std::vector<std::string> renderAnsi(const std::vector<ViewStep>& steps);
+
+// What an ANSI art file's SAUCE record says of its picture (code page 437 texts).
+struct SauceInfo {
+    std::string title;   // the first 35 bytes are kept
+    std::string author;  // the first 20 bytes are kept
+    std::string date;    // CCYYMMDD
+};
+
+// The same picture as an ANSI art file (.ANS) for BBS software: code page 437 bytes, SGR
+// colours in the way of ANSI art (bold for a bright foreground, blink for a bright background,
+// shown bright by the record's iCE colour flag), CR LF line ends, pauses left out; then the
+// end-of-file byte 26 and a 128-byte SAUCE record.
+std::string renderAnsiArt(const std::vector<ViewStep>& steps, const SauceInfo& sauce);
 
 // A standalone HTML page of what stands on the screen after the last clear: an 80-column
 // block in the 16 PC colours.

@@ -12,14 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/clock.h"
 #include "display/bulletin_view.h"
+#include "display/bulletin_view_sauce.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: bulletin-view [--html] FILE\n"
+    "usage: bulletin-view [--html | --ans] FILE\n"
     "Shows a BBS display file (colour codes, @CLS@, @PAUSE@, code page 437) on the terminal;\n"
-    "with --html, writes it to standard output as a web page instead.\n";
+    "with --html, writes it to standard output as a web page instead, and with --ans as an\n"
+    "ANSI art file (.ANS) with a SAUCE record.\n";
 
 constexpr const char* pausePrompt =
     "\x1b[0m\x1b"
@@ -92,10 +95,19 @@ int show(const std::vector<std::string>& pieces) {
     return 0;
 }
 
+enum class Output { Terminal, Html, Ans };
+
+// The ANSI art file with the bulletin's BBS name and SysOp and today's date in its record.
+std::string ansiArt(const std::vector<daytally::ViewStep>& steps, std::string_view bytes) {
+    daytally::SauceInfo sauce = daytally::bulletinCredits(bytes);
+    sauce.date = daytally::sauceDate(daytally::SystemClock{});
+    return daytally::renderAnsiArt(steps, sauce);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool html = false;
+    Output output = Output::Terminal;
     const char* name = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
@@ -103,8 +115,10 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         }
-        if (word == "--html") {
-            html = true;
+        const Output wanted = word == "--html" ? Output::Html : Output::Ans;
+        if ((word == "--html" || word == "--ans") &&
+            (output == Output::Terminal || output == wanted)) {
+            output = wanted;
         } else if (name == nullptr && !word.starts_with("--")) {
             name = argv[i];
         } else {
@@ -124,13 +138,16 @@ int main(int argc, char** argv) {
     }
     const auto steps = daytally::playDisplayFile(bytes);
     int status = 0;
-    if (html) {
+    if (output == Output::Html) {
         const std::string title = std::filesystem::path(name).filename().string();
         status = put(daytally::renderHtml(steps, title)) ? 0 : 1;
+    } else if (output == Output::Ans) {
+        status = put(ansiArt(steps, bytes)) ? 0 : 1;
     } else {
         status = show(daytally::renderAnsi(steps));
     }
-    if (std::fflush(stdout) != 0 && status == 0) {
+    // Status 1 here is a failed write, whether it failed at once or only at the flush.
+    if (std::fflush(stdout) != 0 || status == 1) {
         std::fprintf(stderr, "bulletin-view: cannot write: %s\n", std::strerror(errno));
         status = 1;
     }

@@ -10,10 +10,16 @@
 #include "console/terminal.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
+#include "driver/usage.h"
 
 using namespace daytally;
 
 int main(int argc, char** argv) {
+    // Help and version are answered before the terminal is opened, so nothing is drawn.
+    if (const auto text = informationText(argc, argv)) {
+        std::fwrite(text->data(), 1, text->size(), stdout);
+        return 0;
+    }
     installInterruptHandlers();
     std::unique_ptr<Terminal> terminal = Terminal::open();
     NoKeys noKeys;

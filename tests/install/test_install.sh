@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The installed tree holds both programs and the manual page, the programs run from there, and
-# the page renders without warnings. Usage: test_install.sh BUILD_DIR
+# The installed tree holds both programs and both manual pages, the programs run from there, and
+# the pages render without warnings. Usage: test_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
@@ -15,7 +15,10 @@ for program in daytally bulletin-view; do
     [ -x "$tmp/prefix/bin/$program" ] || fail "bin/$program is not installed"
 done
 page=$tmp/prefix/share/man/man1/daytally.1
-[ -f "$page" ] || fail "share/man/man1/daytally.1 is not installed"
+viewer_page=$tmp/prefix/share/man/man1/bulletin-view.1
+for installed in "$page" "$viewer_page"; do
+    [ -f "$installed" ] || fail "share/man/man1/${installed##*/} is not installed"
+done
 
 # The installed programs work on their own.
 status=0
@@ -24,17 +27,28 @@ status=0
 grep -q "The following error has occured!  64" "$tmp/report" || fail "no error report: $(cat "$tmp/report")"
 printf '@0E@Hi\r\n' >"$tmp/hi.bbs"
 [ "$("$tmp/prefix/bin/bulletin-view" "$tmp/hi.bbs")" = $'\e[0;93;40mHi\e[0m' ] || fail "bulletin-view output"
+# The ANSI art file: the picture, byte 26, then the 128-byte record of today.
+today=$(date +%Y%m%d)
+"$tmp/prefix/bin/bulletin-view" --ans "$tmp/hi.bbs" >"$tmp/hi.ans" || fail "bulletin-view --ans"
+printf '\e[0;1;33;40mHi\e[0m\r\n\x1a' >"$tmp/hi.picture"
+head -c -128 "$tmp/hi.ans" | cmp -s - "$tmp/hi.picture" || fail "bulletin-view --ans picture: $(od -c "$tmp/hi.ans")"
+tail -c 128 "$tmp/hi.ans" | head -c 7 | grep -qx SAUCE00 || fail "no SAUCE record"
+sauce_date=$(tail -c 128 "$tmp/hi.ans" | cut -c 83-90)
+[ "$sauce_date" = "$today" ] || [ "$sauce_date" = "$(date +%Y%m%d)" ] || fail "SAUCE date $sauce_date"
 
 checked=false
-if command -v groff >/dev/null; then
-    warnings=$(groff -ww -t -man -Tutf8 -z "$page" 2>&1) || fail "groff failed: $warnings"
-    [ -z "$warnings" ] || fail "groff warns: $warnings"
-    checked=true
-fi
-if command -v mandoc >/dev/null; then
-    warnings=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc lint: $warnings"
-    checked=true
-fi
+for installed in "$page" "$viewer_page"; do
+    if command -v groff >/dev/null; then
+        warnings=$(groff -ww -t -man -Tutf8 -z "$installed" 2>&1) || fail "groff failed: $warnings"
+        [ -z "$warnings" ] || fail "groff warns on ${installed##*/}: $warnings"
+        checked=true
+    fi
+    # Where mandoc is installed, its lint finds nothing, down to matters of style.
+    if command -v mandoc >/dev/null; then
+        warnings=$(mandoc -T lint "$installed" 2>&1) || fail "mandoc lint: $warnings"
+        [ -z "$warnings" ] || fail "mandoc lint on ${installed##*/}: $warnings"
+    fi
+done
 if ! $checked; then
     echo "SKIP: neither groff nor mandoc is installed"
     exit 77
@@ -59,4 +73,14 @@ for message in "DEVICE TIME OUT" "DEVICE FAULT!" "OUT OF PAPER!" "DEVICE I/O ERR
     "MEDIA ERROR!" "PATH / FILE ACCESS ERROR!" "PATH NOT FOUND!" "ERROR -- ERROR -- ERROR!"; do
     grep -qF "$message" <<<"$text" || fail "the page lacks the message: $message"
 done
-echo "PASS: installed tree and manual page"
+
+# The viewer's page: its sections, and what it says of the ANSI art file.
+groff -t -man -Tutf8 "$viewer_page" 2>/dev/null | sed 's/.\x08//g' | tr -s ' \n' ' ' | sed 's/‐ //g' >"$tmp/viewer.txt"
+viewer_text=" $(cat "$tmp/viewer.txt") "
+for heading in NAME SYNOPSIS DESCRIPTION OUTPUT KEYS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+    grep -q " $heading " <<<"$viewer_text" || fail "bulletin-view(1) has no $heading section"
+done
+for phrase in "--html" "--ans" "SAUCE" "(press any key)" "Ctrl+C" "130"; do
+    grep -qF -- "$phrase" <<<"$viewer_text" || fail "bulletin-view(1) does not mention $phrase"
+done
+echo "PASS: installed tree and manual pages"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes a package of both programs, both manual pages and the examples with the
+# systemd units; it installs into a scratch root with dpkg --root (never on this machine), the
+# packaged daytally runs from there, and it removes cleanly. Usage: test_package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$tmp/out") >"$tmp/cpack.log" 2>&1 || fail "cpack: $(cat "$tmp/cpack.log")"
+debs=("$tmp"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
+deb=${debs[0]}
+[ "${deb##*/}" = "daytally_1.0_$(dpkg --print-architecture).deb" ] || fail "package named ${deb##*/}"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = daytally ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 1.0 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+for library in libc6 libncursesw6 libstdc++6; do
+    grep -q "\b$library\b" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
+done
+
+# Exactly these files, nothing of the build or the tests.
+expected="./usr/bin/bulletin-view
+./usr/bin/daytally
+./usr/share/doc/daytally/README.md
+./usr/share/doc/daytally/examples/NODE1.CFG
+./usr/share/doc/daytally/examples/NODE1.LOG
+./usr/share/doc/daytally/examples/systemd/daytally@.service
+./usr/share/doc/daytally/examples/systemd/daytally@.timer
+./usr/share/man/man1/bulletin-view.1
+./usr/share/man/man1/daytally.1"
+files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
+[ "$files" = "$expected" ] || fail "the package holds: $files"
+
+# A scratch root with an empty package database of its own.
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg() { command dpkg --root="$root" --log="$tmp/dpkg.log" --force-not-root "$@"; }
+# The libraries it depends on are this machine's, not the scratch root's.
+dpkg --force-depends -i "$deb" >"$tmp/dpkg.out" 2>&1 || fail "dpkg -i: $(cat "$tmp/dpkg.out")"
+dpkg -s daytally | grep -qx 'Status: install ok installed' || fail "not installed: $(dpkg -s daytally)"
+while read -r file; do
+    [ -f "$root/${file#./}" ] || fail "$file is not installed"
+done <<<"$expected"
+[ -x "$root/usr/bin/daytally" ] && [ -x "$root/usr/bin/bulletin-view" ] || fail "programs not executable"
+
+[ "$("$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
+"$root/usr/bin/bulletin-view" --help | grep -q -- --ans || fail "packaged bulletin-view --help"
+
+dpkg --force-depends -r daytally >"$tmp/dpkg.out" 2>&1 || fail "dpkg -r: $(cat "$tmp/dpkg.out")"
+[ ! -e "$root/usr/bin/daytally" ] || fail "daytally is left after dpkg -r"
+[ ! -e "$root/usr/share/doc/daytally/examples/systemd/daytally@.timer" ] || fail "the units are left after dpkg -r"
+echo "PASS: Debian package"
