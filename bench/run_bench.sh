@@ -3,6 +3,7 @@
 #
 #   bench/run_bench.sh [path/to/daytally]     (default: build/daytally)
 #
+# Needs python3; ripgrep (rg) and strace are used where installed.
 # A log of 1,000,000 lines (and one of 4,000,000 for memory) whose first line is today's
 # heading, so every line is scanned, counted and filtered. Five runs each, alternating; prints
 # the medians, the ratios, peak memory, and the bytes a run writes to an 80x25 terminal.
@@ -108,4 +109,10 @@ if command -v tmux > /dev/null; then
     tmux -L "$socket" kill-server 2> /dev/null || true
     printf 'bytes written to an 80x25 terminal, 1m lines: %s (exit status %s)\n' \
         "$(wc -c < tty.bytes)" "$(cat tty.status 2> /dev/null || echo none)"
+fi
+
+# The run is one pass on one thread: a trace of its clone calls must hold none.
+if command -v strace > /dev/null; then
+    strace -f -e trace=clone,clone3 -o clones.txt "$program" run1m.cfg > /dev/null 2>&1 || true
+    printf 'threads or processes started by a run: %s\n' "$(grep -c -E 'clone3?\(' clones.txt)"
 fi
