@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A current directory with room for the scan file and not much more: the run needs no other
+# room there, so it succeeds and leaves the directory empty. Made as a small file system in a
+# private mount namespace; skips (77) where mounts cannot be made.
+set -euo pipefail
+program=$(realpath "$1")
+
+if [ "${DAYTALLY_PRIVATE_MOUNTS:-}" != 1 ]; then
+    if ! unshare -m true 2>/dev/null; then
+        echo "SKIP: no private mount namespace here"
+        exit 77
+    fi
+    DAYTALLY_PRIVATE_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+    mountpoint -q "$work/current" && umount "$work/current"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+today=$(date +%m/%d/%y)
+mkdir -p "$work/current" "$work/node"
+if ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$work/current" 2>/dev/null; then
+    echo "SKIP: tmpfs cannot be mounted here"
+    exit 77
+fi
+
+# About 44 KiB of copied lines: the scan file fits in the 64 KiB, a second copy of the caller
+# lines beside it would not.
+{
+    printf '%s\r\n' "---------- $today"
+    for ((i = 0; i < 330; i++)); do
+        printf '%s\r\n' "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps $today" \
+            "      Bulletin #1 read" \
+            "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left"
+    done
+} >"$work/node/NODE1.LOG"
+printf '%s\r\n' "$work/node/NODE1.LOG" "The Test Board" "Sam SysOp" "$work/node/TODAY.BBS" "Y" \
+    >"$work/node/NODE1.CFG"
+
+status=0
+(cd "$work/current" && "$program" "$work/node/NODE1.CFG" >"$work/out" 2>"$work/err") || status=$?
+if [ "$status" != 0 ]; then
+    echo "FAIL: exit status $status: $(cat "$work/err")"
+    exit 1
+fi
+lines=$(grep -c 'JOHN Q PUBLIC' "$work/node/TODAY.BBS")
+if [ "$lines" != 330 ]; then
+    echo "FAIL: $lines caller lines, wanted 330"
+    exit 1
+fi
+if [ -n "$(ls -A "$work/current")" ]; then
+    echo "FAIL: left in the current directory: $(ls -A "$work/current")"
+    exit 1
+fi
+echo "ok"
