@@ -56,9 +56,8 @@ void Progress::clearTitle() {
 // for one more digit in the row.
 bool Progress::drawnBefore() const {
     const Screen& screen = console_.screen;
-    return shown_.count > 0 && row_ < Screen::rows &&
-           shown_.text.size() <= static_cast<std::size_t>(Screen::columns - labelColumn) &&
-           screen.version() == shown_.version && screen.colours() == shown_.colours;
+    return shown_.roomForADigit && screen.version() == shown_.version &&
+           screen.colours() == shown_.colours;
 }
 
 // Whatever more than the last digit has to be drawn: the digits that change when the rest is
@@ -80,26 +79,30 @@ bool Progress::drawnBefore() const {
         screen.printText(shown_.text);
         screen.newLine();
     }
-    shown_.row = row_;
     shown_.colours = screen.colours();
+    shown_.roomForADigit =
+        row_ < Screen::rows &&
+        shown_.text.size() <= static_cast<std::size_t>(Screen::columns - labelColumn);
+    if (shown_.roomForADigit) {
+        shown_.spinnerCell = Screen::cellIndex(row_, spinnerColumn);
+        shown_.lastDigitCell =
+            Screen::cellIndex(row_, labelColumn + static_cast<int>(shown_.text.size()) - 1);
+    }
 }
 
 void Progress::step() {
     if (spinnerPhase_ > 8) spinnerPhase_ = 1;
     Screen& screen = console_.screen;
-    // Once per line of the log: when the rest is known to stand on the screen already and only
-    // the last digit changes, just it and the spinner are drawn, leaving the screen as a full
-    // drawing would (the cursor at the start of the next row).
+    // Once per line of the log: when nothing has touched the screen since the last step and
+    // only the last digit changes, just its byte and the spinner's change. The cells keep the
+    // colours they were drawn in, and the cursor stands where the last step left it (at the
+    // start of the next row), as a full drawing would leave them.
     if (drawnBefore() && shown_.text.back() != '9') {
-        const char lastDigit = ++shown_.text.back();
-        screen.overwriteCell(row_, spinnerColumn, spinner[static_cast<std::size_t>(spinnerPhase_)]);
-        screen.overwriteCell(row_, labelColumn + static_cast<int>(shown_.text.size()) - 1,
-                             lastDigit);
-        screen.moveCursor(row_ + 1, 1);
+        screen.rewriteByte(shown_.spinnerCell, spinner[static_cast<std::size_t>(spinnerPhase_)]);
+        screen.rewriteByte(shown_.lastDigitCell, ++shown_.text.back());
     } else {
         drawSlowly();
     }
-    shown_.count = count_;
     shown_.version = screen.version();
 
     ++count_;

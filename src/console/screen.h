@@ -72,6 +72,17 @@ class Screen {
         attributes_[at] = attribute_;
         ++version_;
     }
+    // The byte of a cell changed, its colours kept; for a counter that knows the cell still
+    // holds what it drew there (the version has not moved since). `cell` is cellIndex's.
+    void rewriteByte(std::size_t cell, char byte) {
+        bytes_[cell] = byte;
+        ++version_;
+    }
+    // Where a cell stands, for rewriteByte; a row or column outside the screen is error 5.
+    static std::size_t cellIndex(int row, int column) {
+        if (row < 1 || row > rows || column < 1 || column > columns) refuseMove();
+        return index(row, column);
+    }
     void printNumber(long long number);
     void showCursor(bool visible) { cursorVisible_ = visible; }
     void setCursorShape(int start, int stop);

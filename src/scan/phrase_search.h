@@ -52,10 +52,6 @@ constexpr std::size_t anchorOf(std::size_t phrase) {
     return anchors.size();
 }
 
-// The phrases (bits by their index in countedPhrases) that the line holds with an anchor at
-// `at` (0-based); `at + 2` lies inside the line.
-std::uint32_t phrasesAt(std::string_view line, std::size_t at);
-
 // A byte at a time, for any line.
 std::uint32_t eventsInLinePlain(std::string_view line);
 

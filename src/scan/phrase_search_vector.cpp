@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "scan/phrase_check.h"
 #include "scan/phrase_search.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -15,7 +16,7 @@ namespace {
 
 // For each of an anchor's three bytes, the buckets that its low and its high half allow. A
 // position where some bucket is allowed by all six halves of its three bytes is a candidate,
-// which phrasesAt then checks exactly.
+// which the exact check then decides.
 struct NibbleTables {
     std::array<std::array<std::uint8_t, 16>, 6> tables{};  // low, high for bytes 0, 1, 2
     constexpr NibbleTables() {
@@ -31,17 +32,25 @@ struct NibbleTables {
 };
 constexpr NibbleTables nibbles;
 
+// The same tables twice over, as the 32-byte lanes of the wide sweep read them.
+struct WideTables {
+    alignas(32) std::array<std::array<std::uint8_t, 32>, 6> tables{};
+    constexpr WideTables() {
+        for (std::size_t t = 0; t < 6; ++t) {
+            for (std::size_t i = 0; i < 32; ++i)
+                tables[t][i] = nibbles.tables[t][i % 16];
+        }
+    }
+};
+constexpr WideTables wideTables;
+
 // Finds the candidates of `width` positions at a time, reading width + 2 bytes: bit k of
 // hits(bytes) is set when position k from `bytes` on is one.
 struct WideFinder {
     static constexpr std::size_t width = 32;
-    __m256i t[6];
 
-    __attribute__((target("avx2"))) WideFinder() {
-        for (std::size_t i = 0; i < 6; ++i) {
-            t[i] = _mm256_broadcastsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(nibbles.tables[i].data())));
-        }
+    __attribute__((target("avx2"))) static __m256i table(std::size_t i) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(wideTables.tables[i].data()));
     }
 
     __attribute__((target("avx2"))) static __m256i bucketsOf(const char* bytes, __m256i low,
@@ -54,9 +63,10 @@ struct WideFinder {
     }
 
     __attribute__((target("avx2"))) std::uint64_t hits(const char* bytes) const {
-        const __m256i all = _mm256_and_si256(
-            _mm256_and_si256(bucketsOf(bytes, t[0], t[1]), bucketsOf(bytes + 1, t[2], t[3])),
-            bucketsOf(bytes + 2, t[4], t[5]));
+        const __m256i all =
+            _mm256_and_si256(_mm256_and_si256(bucketsOf(bytes, table(0), table(1)),
+                                              bucketsOf(bytes + 1, table(2), table(3))),
+                             bucketsOf(bytes + 2, table(4), table(5)));
         return ~static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(all, _mm256_setzero_si256())));
     }
@@ -108,7 +118,8 @@ std::uint32_t sweep(std::string_view line, const Finder& finder) {
             mask |= at >= base ? hits << (at - base) : hits >> (base - at);
         }
         for (; mask != 0; mask &= mask - 1)
-            found |= phrasesAt(line, base + static_cast<std::size_t>(std::countr_zero(mask)));
+            found |=
+                check::phrasesAt(line, base + static_cast<std::size_t>(std::countr_zero(mask)));
     }
     return found;
 }
