@@ -1,5 +1,7 @@
 #include "scan/today_filter.h"
 
+#include <sys/stat.h>
+
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/line_writer.h"
@@ -28,6 +30,13 @@ std::string_view findStartLine(LineReader& log, Progress& progress, Console& con
     }
 }
 
+// The counting thread reads the log a second time behind the scan, which only a regular file
+// allows; a FIFO's events are counted in place.
+bool canBeReadTwice(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress& progress,
@@ -48,7 +57,7 @@ void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress
     const std::string_view startLine = findStartLine(log, progress, console, clock);
     scanFile.writeLine(startLine);
     showProgress(progress, console);
-    CountingThread events(counters, log);
+    CountingThread events(counters, log, canBeReadTwice(log.fd()));
     events.scanned(startLine, log.bytesTaken());
 
     std::string_view line;
