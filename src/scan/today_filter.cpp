@@ -41,6 +41,8 @@ bool canBeReadTwice(int fd) {
 
 void scanActivityLog(const Settings& settings, DailyCounters& counters, Progress& progress,
                      Console& console, const Clock& clock, ScanFileFollower* follower) {
+    // The open of a FIFO log waits for its writer: the status line shows meanwhile.
+    console.presentNow();
     LineReader log(settings.activityLogPath);
     const std::string scanPath = resolvePath(scanFileName);
     LineWriter scanFile(LineWriter::createFile(scanPath));
