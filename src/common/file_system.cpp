@@ -126,9 +126,15 @@ void failOnPath(int systemError, const std::string& path) {
 int openForReading(std::string_view name) {
     if (name.empty()) throw RunError{error::badFileName};
     const std::string path = resolvePath(name);
+    // A FIFO is opened so that the open waits for its writer, however late that comes: opened
+    // without waiting, it would read as empty until then. A signal ends the run during the wait
+    // as at any other moment. Anything else is opened without waiting, as a serial line would
+    // wait for its carrier.
+    struct stat named {};
+    const bool fifo = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
     int fd;
     do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) failOnPath(errno, path);
     struct stat info {};
@@ -136,7 +142,6 @@ int openForReading(std::string_view name) {
         close(fd);
         throw RunError{error::accessDenied};
     }
-    // Non-blocking only so that opening a FIFO never hangs; reads block as usual.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }

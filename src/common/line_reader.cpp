@@ -1,5 +1,6 @@
 #include "common/line_reader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,14 @@ constexpr char endOfFileMark = 26;
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
-    : fd_(openForReading(name)), buffer_(blockSize + maxLineLength + 1) {}
+    : fd_(openForReading(name)), buffer_(blockSize + maxLineLength + 1) {
+    // A log the BBS appends to during the run is read as it stood when the run began. The
+    // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
+    struct stat info {};
+    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        sizeAtOpen_ = info.st_size;
+    }
+}
 
 LineReader::LineReader(int fd) : fd_(fd), ownsFd_(false), buffer_(blockSize + maxLineLength + 1) {}
 
@@ -33,6 +41,10 @@ void LineReader::close() {
 // the reader's own offset, as its owner may have moved it.
 ssize_t LineReader::readMore(char* into, std::size_t room) {
     ssize_t got;
+    if (sizeAtOpen_ >= 0) {
+        if (position_ >= sizeAtOpen_) return 0;
+        room = std::min(room, static_cast<std::size_t>(sizeAtOpen_ - position_));
+    }
     do {
         got = ownsFd_ ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
@@ -44,6 +56,8 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
 bool LineReader::fill() {
     if (eof_) return false;
     if (begin_ > 0) {
+        if (lf_.at < begin_) lf_ = {begin_, false};
+        lf_.at -= begin_;
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
@@ -80,30 +94,46 @@ std::string_view LineReader::readLine() {
     return takeLine();
 }
 
-// The line that moreLines() has found to follow.
+// Where the first LF at or after begin_ lies, or end_ when none is there. What a search learns
+// serves the lines after it, so a file of CRs alone is searched for LFs once per buffer.
+std::size_t LineReader::nextLf() {
+    if (lf_.at < begin_) lf_ = {begin_, false};
+    if (!lf_.found && lf_.at < end_) {
+        const char* from = buffer_.data() + lf_.at;
+        const void* hit = std::memchr(from, '\n', end_ - lf_.at);
+        lf_.found = hit != nullptr;
+        lf_.at = hit != nullptr
+                     ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data())
+                     : end_;
+    }
+    return lf_.found ? lf_.at : end_;
+}
+
+// The line that moreLines() has found to follow. The line ends at the first LF or at a CR
+// before it; the search for a CR goes no further than that LF (or than the longest line), so
+// each byte is looked at once for each of the two.
 std::string_view LineReader::takeLine() {
-    // One byte past the longest line is searched too, so a line of exactly maxLineLength
-    // followed by its CR comes out whole rather than as a piece and an empty line.
-    constexpr std::size_t window = maxLineLength + 1;
-    std::size_t searched = 0;  // bytes after begin_ known to hold no CR
     for (;;) {
-        const std::size_t available = std::min(end_ - begin_, window);
         const char* from = buffer_.data() + begin_;
-        const void* cr = std::memchr(from + searched, '\r', available - searched);
-        if (cr != nullptr) {
-            const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-            begin_ += length + 1;
-            skipLf_ = true;
-            return {from, length};
-        }
-        searched = available;
-        if (available == window || !fill()) {
-            // A piece of an overlong line, or the last line without CR LF.
-            const std::size_t length = std::min(available, maxLineLength);
-            const std::string_view line(buffer_.data() + begin_, length);
-            begin_ += length;
+        const std::size_t lf = nextLf();
+        const void* cr = std::memchr(from, '\r', std::min(lf - begin_, maxLineLength + 1));
+        const std::size_t stop =
+            cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) + begin_
+                          : lf;
+        // A line of exactly maxLineLength followed by its end comes out whole, not as a piece
+        // and an empty line.
+        if (stop < end_ && stop - begin_ <= maxLineLength) {
+            const std::string_view line(from, stop - begin_);
+            begin_ = stop + 1;
+            skipLf_ = cr != nullptr;
             return line;
         }
+        if (stop == end_ && end_ - begin_ <= maxLineLength && fill()) continue;
+        // A piece of an overlong line, or the last line without an end.
+        const std::string_view line(buffer_.data() + begin_,
+                                    std::min(end_ - begin_, maxLineLength));
+            begin_ += line.size();
+        return line;
     }
 }
 

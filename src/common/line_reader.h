@@ -8,14 +8,19 @@
 
 namespace daytally {
 
-// Reads a text file line by line: a line ends at CR, an LF right after a CR is skipped, a last
-// line without CR LF is still a line, and byte 26 ends the file. A line longer than
-// maxLineLength is handed out in pieces of that length, so memory stays bounded.
+// Reads a text file line by line. A line ends at CR LF, at a CR alone or at an LF alone, so files
+// from DOS, old Macs and POSIX tools all read alike: "a\n\rb" is "a", "" and "b" (the LF ends "a",
+// the CR an empty line), while "a\r\nb" is "a" and "b". A last line without an end is still a
+// line, and byte 26 ends the file. A line longer than maxLineLength is handed out in pieces of
+// that length, so memory stays bounded. A regular file is read up to the size it had when it was
+// opened (an empty one, as pseudo-files show themselves, to its end): what is appended meanwhile
+// waits for the next reading.
 class LineReader {
  public:
     static constexpr std::size_t maxLineLength = 64 * 1024;
 
-    // Opens the file (errors as openForReading) and owns its descriptor.
+    // Opens the file (errors as openForReading; a FIFO waits for its writer) and owns its
+    // descriptor.
     explicit LineReader(std::string_view name);
     // Reads the open file `fd` (not owned) from its beginning, whatever its offset.
     explicit LineReader(int fd);
@@ -38,8 +43,16 @@ class LineReader {
     int fd() const { return fd_; }
 
  private:
+    // What is known of where the next LF lies: at `at` when `found`, otherwise not in the bytes
+    // from begin_ up to `at`.
+    struct Seek {
+        std::size_t at = 0;
+        bool found = false;
+    };
+
     bool fill();
     std::string_view takeLine();
+    std::size_t nextLf();
     ssize_t readMore(char* into, std::size_t room);
 
     int fd_ = -1;
@@ -47,7 +60,9 @@ class LineReader {
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    off_t position_ = 0;   // the offset in the file of buffer_[end_]
+    off_t position_ = 0;     // the offset in the file of buffer_[end_]
+    off_t sizeAtOpen_ = -1;  // where a regular file ends for this reading; -1: no end known
+    Seek lf_;
     bool eof_ = false;     // no more bytes will come from the file
     bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
 };

@@ -5,6 +5,15 @@
 
 namespace daytally {
 
+namespace {
+
+// A DOS file name holds no blanks at its end: a path written with some names the same file.
+std::string withoutTrailingBlanks(std::string_view path) {
+    return std::string(path.substr(0, path.find_last_not_of(' ') + 1));
+}
+
+}  // namespace
+
 void readConfiguration(std::string_view path, Settings& settings) {
     LineReader reader(path);
     for (std::string* value : {&settings.activityLogPath, &settings.bbsName, &settings.sysopName,
@@ -16,7 +25,8 @@ void readConfiguration(std::string_view path, Settings& settings) {
 }
 
 void normaliseSettings(Settings& settings) {
-    settings.activityLogPath = upperCaseText(settings.activityLogPath);
+    settings.activityLogPath = upperCaseText(withoutTrailingBlanks(settings.activityLogPath));
+    settings.displayFilePath = withoutTrailingBlanks(settings.displayFilePath);
     settings.bbsName = centreText(settings.bbsName, 45);
 }
 

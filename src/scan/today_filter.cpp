@@ -28,6 +28,8 @@ std::string_view findStartLine(LineReader& log, Run& run) {
 }  // namespace
 
 void scanActivityLog(Run& run) {
+    // The open of a FIFO log waits for its writer: the status line shows meanwhile.
+    run.console.presentNow();
     LineReader log(run.settings.activityLogPath);
     LineWriter scanFile(createScanFile(fileMode(log.fd())));
     run.today = run.clock.today();

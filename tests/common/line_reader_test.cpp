@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sys/syscall.h>
+
+#include <atomic>
 #include <thread>
 
 #include "common/run_error.h"
 #include "support/e2e.h"
+#include "support/fifo_wait.h"
 
 namespace daytally {
 namespace {
@@ -41,29 +45,38 @@ int readPastEndCode(const std::string& bytes) {
     return 0;
 }
 
-TEST(LineReader, SplitsLinesAtCarriageReturns) {
+TEST(LineReader, EndsLinesAtCrLfAtCrAndAtLf) {
     using Lines = std::vector<std::string>;
     const struct {
         std::string bytes;
         Lines lines;
     } cases[] = {
         {"", {}},
-        {"one\r\ntwo\r\n", {"one", "two"}},
-        {"one\r\ntwo", {"one", "two"}},      // last line without CR LF
-        {"one\rtwo\r", {"one", "two"}},      // a CR alone ends a line
-        {"one\ntwo\r\n", {"one\ntwo"}},      // an LF alone is part of the line
-        {"one\r\n\ntwo", {"one", "\ntwo"}},  // only one LF after a CR is skipped
+        {"one\r\ntwo\r\n", {"one", "two"}},  // CR LF is one line end
+        {"one\rtwo\r", {"one", "two"}},      // so is a CR alone
+        {"one\ntwo\n", {"one", "two"}},      // and an LF alone
+        {"one\r\ntwo", {"one", "two"}},      // a last line without an end
+        {"one\ntwo", {"one", "two"}},
+        {"one\rtwo", {"one", "two"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},  // mixed in one file
+        {"a\n\rb", {"a", "", "b"}},              // LF then CR: two ends, an empty line between
+        {"a\r\r\nb", {"a", "", "b"}},            // CR then CR LF
+        {"a\r\n\nb", {"a", "", "b"}},            // only one LF after a CR is skipped
+        {"a\n\n\nb", {"a", "", "", "b"}},
         {"one\r\n\r\n\r\ntwo", {"one", "", "", "two"}},
         {"\r\n", {""}},
         {"\r", {""}},
-        {"one\r\r\n", {"one", ""}},
+        {"\n", {""}},
+        {"\n\r\n", {"", ""}},
         {"one\r\n\x1A", {"one"}},  // a 26 at the start of a line: no line
+        {"one\n\x1A", {"one"}},
         {"\x1A", {}},
         {"one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},  // text before the 26 is the last line
+        {"one\ntw\x1Ao\nthree\n", {"one", "tw"}},
         {"one\r\x1A\ntwo", {"one"}},
         {"one\r\n\x1A\r\n", {"one"}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
-        {"\xB3\xC4\xFF\r\n", {"\xB3\xC4\xFF"}},
+        {"\xB3\xC4\xFF\n", {"\xB3\xC4\xFF"}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(readBytes(cases[i].bytes), cases[i].lines) << "case " << i;
@@ -71,7 +84,8 @@ TEST(LineReader, SplitsLinesAtCarriageReturns) {
 }
 
 TEST(LineReader, ReadingPastTheLastLineIsError62) {
-    for (const std::string bytes : {"", "one\r\n", "one", "\x1A", "one\r\n\x1Atwo"}) {
+    for (const std::string bytes :
+         {"", "one\r\n", "one", "\x1A", "one\r\n\x1Atwo", "one\n", "one\r", "one\n\x1Atwo"}) {
         EXPECT_EQ(readPastEndCode(bytes), error::readPastEnd) << bytes;
     }
 }
@@ -99,27 +113,30 @@ TEST(LineReader, OpeningFailsWithTheCodeOfTheFailure) {
     }
 }
 
-// Lines of every length around the block boundaries, shifted one byte at a time, so that a
-// CR, its LF and every line end fall on each side of the boundaries at some shift.
+// Lines of every length around the block boundaries, shifted one byte at a time, so that each
+// kind of line end (and both bytes of a CR LF) falls on each side of the boundaries at some shift.
 TEST(LineReader, LinesAcrossBlockBoundariesComeOutWhole) {
     TempDir dir;
-    std::vector<std::string> lines;
-    std::string bytes;
-    for (int i = 0; bytes.size() < 700 * 1024; ++i) {
-        std::string line =
-            std::to_string(i) + ":" + std::string(static_cast<std::size_t>(i % 97), 'x');
-        if (i % 5 == 0) line += "\nlf";
-        lines.push_back(line);
-        bytes += line + "\r\n";
-    }
-    for (std::size_t shift = 0; shift < 103; ++shift) {
-        const std::string prefix(shift, 'p');
-        dir.write("f", prefix + "\r\n" + bytes);
-        std::vector<std::string> got = readAll(dir.file("f"));
-        ASSERT_FALSE(got.empty());
-        EXPECT_EQ(got.front(), prefix);
-        got.erase(got.begin());
-        ASSERT_EQ(got, lines) << "shift " << shift;
+    const std::vector<std::vector<std::string>> endings = {
+        {"\r\n"}, {"\r"}, {"\n"}, {"\r\n", "\n", "\r", "\r\n", "\n\r"}};
+    for (const auto& ends : endings) {
+        std::vector<std::string> lines;
+        std::string bytes;
+        for (std::size_t i = 0; bytes.size() < 700 * 1024; ++i) {
+            const std::string& end = ends[i % ends.size()];
+            lines.push_back(std::to_string(i) + ":" + std::string(i % 97, 'x'));
+            bytes += lines.back() + end;
+            if (end == "\n\r") lines.emplace_back();  // LF CR is two ends
+        }
+        for (std::size_t shift = 0; shift < 103; ++shift) {
+            const std::string prefix(shift, 'p');
+            dir.write("f", prefix + "\r\n" + bytes);
+            std::vector<std::string> got = readAll(dir.file("f"));
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ(got.front(), prefix);
+            got.erase(got.begin());
+            ASSERT_EQ(got, lines) << "ends " << ends.size() << ", shift " << shift;
+        }
     }
 }
 
@@ -135,13 +152,16 @@ TEST(LineReader, ALineOfTheLongestLengthComesOutWhole) {
         {2 * longest, {longest, longest, 3}},
         {2 * longest + 5, {longest, longest, 5, 3}},
     };
-    for (const auto& c : cases) {
-        const std::vector<std::string> got = readBytes(std::string(c.length, 'a') + "\r\nend\r\n");
-        std::vector<std::size_t> lengths;
-        for (const auto& line : got)
-            lengths.push_back(line.size());
-        EXPECT_EQ(lengths, c.pieces) << c.length;
-        EXPECT_EQ(got.back(), "end");
+    for (const std::string end : {"\r\n", "\r", "\n"}) {
+        for (const auto& c : cases) {
+            const std::vector<std::string> got =
+                readBytes(std::string(c.length, 'a') + end + "end" + end);
+            std::vector<std::size_t> lengths;
+            for (const auto& line : got)
+                lengths.push_back(line.size());
+            EXPECT_EQ(lengths, c.pieces) << c.length << " " << end.size();
+            EXPECT_EQ(got.back(), "end");
+        }
     }
 }
 
@@ -179,6 +199,87 @@ TEST(LineReader, AnLfInALaterReadThanItsCrIsSkipped) {
     ASSERT_EQ(write(writer, "\n", 1), 1);
     close(writer);
     EXPECT_FALSE(reader.moreLines());
+}
+
+// Opened before anyone writes to it, a FIFO is not an empty file: the open waits for the writer
+// and the lines it writes are read to their end.
+TEST(LineReader, AFifoOpenedBeforeItsWriterWaitsForIt) {
+    if (!testing::waitChannelsKnown()) GTEST_SKIP() << "the kernel names no wait channels";
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<pid_t> readerTask = 0;
+    std::atomic<bool> done = false;
+    std::vector<std::string> lines;
+    std::thread reader([&] {
+        readerTask = static_cast<pid_t>(syscall(SYS_gettid));
+        lines = readAll(fifo);
+        done = true;
+    });
+    while (readerTask == 0 || (!done && !testing::waitsForFifoPartner(getpid(), readerTask))) {
+    }
+    if (done) {
+        reader.join();
+        FAIL() << "the reader ended without waiting for a writer";
+    }
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(write(writer, "one\r\ntwo\nthree", 14), 14);
+    close(writer);
+    reader.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// What is appended to a regular file after it was opened waits for the next reading, whether
+// it lands before the first read or halfway through.
+TEST(LineReader, AFileIsReadAsItStoodWhenOpened) {
+    const struct {
+        std::size_t readBeforeAppend;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, "one\r\ntwo\r\n", {"one", "two"}},
+        {1, "one\r\ntwo\r\n", {"one", "two"}},
+        {2, "one\r\ntwo\r\n", {"one", "two"}},
+        {1, "one\ntwo", {"one", "two"}},  // the appended bytes do not lengthen the last line
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("f", c.bytes);
+        LineReader reader(dir.file("f"));
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < c.readBeforeAppend; ++i)
+            got.emplace_back(reader.readLine());
+        {
+            std::ofstream append(dir.file("f"), std::ios::binary | std::ios::app);
+            append << "late\r\nlater\r\n";
+        }
+        while (reader.moreLines())
+            got.emplace_back(reader.readLine());
+        EXPECT_EQ(got, c.lines) << c.bytes << " " << c.readBeforeAppend;
+    }
+}
+
+// The size is that of the opening, however far the file has grown past the first block.
+TEST(LineReader, ALargeFileAppendedToWhileReadEndsWhereItStood) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 2 * 1024 * 1024; ++i)
+        bytes += "line " + std::to_string(i) + "\r\n";
+    dir.write("f", bytes);
+    LineReader reader(dir.file("f"));
+    std::string joined;
+    joined += reader.readLine();
+    joined += "\r\n";
+    {
+        std::ofstream append(dir.file("f"), std::ios::binary | std::ios::app);
+        append << std::string(1024 * 1024, 'z') << "\r\n";
+    }
+    while (reader.moreLines()) {
+        joined += reader.readLine();
+        joined += "\r\n";
+    }
+    EXPECT_TRUE(joined == bytes);
 }
 
 }  // namespace

@@ -40,6 +40,35 @@ TEST(NormaliseSettings, CentresTheBbsNameToFortyFiveCharacters) {
     }
 }
 
+TEST(NormaliseSettings, PathsLoseTheirTrailingBlanksAndNothingElse) {
+    const struct {
+        std::string logPath, displayPath;
+        std::string expectedLog, expectedDisplay;
+    } cases[] = {
+        {"c:\\bbs\\activity.log ", "c:\\bbs\\today.bbs   ", "C:\\BBS\\ACTIVITY.LOG",
+         "c:\\bbs\\today.bbs"},
+        {"node1.log", "today.bbs", "NODE1.LOG", "today.bbs"},
+        {"   ", " ", "", ""},
+        {"", "", "", ""},
+        {" lead ", "  lead", " LEAD", "  lead"},  // blanks in front stay
+        {"my log.txt  ", "my bulletin.bbs ", "MY LOG.TXT", "my bulletin.bbs"},  // and inside
+        {"tab\t", "tab\t ", "TAB\t", "tab\t"},                                  // only blanks go
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        settings.activityLogPath = c.logPath;
+        settings.displayFilePath = c.displayPath;
+        settings.sysopName = "Jane Doe  ";
+        settings.showLocals = "Y ";
+        normaliseSettings(settings);
+        EXPECT_EQ(settings.activityLogPath, c.expectedLog) << c.logPath;
+        EXPECT_EQ(settings.displayFilePath, c.expectedDisplay) << c.displayPath;
+        // The other values keep theirs: "Y " still does not list local logons.
+        EXPECT_EQ(settings.sysopName, "Jane Doe  ");
+        EXPECT_EQ(settings.showLocals, "Y ");
+    }
+}
+
 TEST(ReadConfiguration, ReadsFiveLinesAndNormalisesThem) {
     TempDir dir;
     // Five lines, the last without CR LF; two more lines would be ignored.
@@ -52,6 +81,33 @@ TEST(ReadConfiguration, ReadsFiveLinesAndNormalisesThem) {
     EXPECT_EQ(settings.sysopName, "Jane Doe");
     EXPECT_EQ(settings.displayFilePath, "c:\\bbs\\today.bbs");
     EXPECT_EQ(settings.showLocals, "y");
+}
+
+// Files written by vi or printf '%s\n' end their lines with LF, old Mac editors with CR: each
+// reads as the CR LF file does.
+TEST(ReadConfiguration, ReadsLinesEndedByLfOrCrAlone) {
+    const std::string lines[] = {"node1.log ", "The Night Owl", "Jane Doe", "today.bbs ", "Y"};
+    using Ends = std::vector<std::string>;
+    const Ends cases[] = {
+        {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"},
+        {"\n", "\n", "\n", "\n", "\n"},
+        {"\r", "\r", "\r", "\r", "\r"},
+        {"\n", "\r", "\r\n", "\n", ""},  // mixed, the last line without an end
+    };
+    for (const auto& ends : cases) {
+        std::string bytes;
+        for (std::size_t i = 0; i < std::size(lines); ++i)
+            bytes += lines[i] + ends[i];
+        TempDir dir;
+        dir.write("NODE1.CFG", bytes);
+        Settings settings;
+        readConfiguration(dir.file("NODE1.CFG"), settings);
+        EXPECT_EQ(settings.activityLogPath, "NODE1.LOG") << ::testing::PrintToString(ends);
+        EXPECT_EQ(settings.bbsName, std::string(16, ' ') + "The Night Owl" + std::string(16, ' '));
+        EXPECT_EQ(settings.sysopName, "Jane Doe");
+        EXPECT_EQ(settings.displayFilePath, "today.bbs");
+        EXPECT_EQ(settings.showLocals, "Y");
+    }
 }
 
 TEST(ReadConfiguration, AcceptsEmptyAndExtraLinesAndRefusesShortFiles) {

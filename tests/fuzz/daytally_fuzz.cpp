@@ -47,10 +47,10 @@ std::string takeLine(std::string_view& input) {
     return line;
 }
 
-// A configuration value stays one line: a CR or a byte 26 would shift the lines after it and
-// let the input choose the display path.
+// A configuration value stays one line: a CR, an LF or a byte 26 would shift the lines after
+// it and let the input choose the display path.
 std::string oneLine(std::string text) {
-    std::erase_if(text, [](char c) { return c == '\r' || c == 26; });
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == 26; });
     return text;
 }
 
@@ -156,16 +156,17 @@ constexpr Counted counted[] = {
     {"on locally", "@0F@Local Logons...........:@0B@"},
 };
 
-// The log's lines, read the slow and obvious way: CR ends a line, an LF right after it is
-// skipped, byte 26 ends the log.
+// The log's lines, read the slow and obvious way: CR LF, a CR alone and an LF alone each end a
+// line, byte 26 ends the log.
 std::vector<std::string_view> logLines(std::string_view log) {
     log = log.substr(0, log.find('\x1a'));
     std::vector<std::string_view> lines;
     while (!log.empty()) {
-        const auto end = log.find('\r');
+        const auto end = log.find_first_of("\r\n");
         lines.push_back(log.substr(0, end));
-        log.remove_prefix(end == std::string_view::npos ? log.size() : end + 1);
-        if (!log.empty() && log.front() == '\n') log.remove_prefix(1);
+        if (end == std::string_view::npos) break;
+        const bool crLf = log.substr(end, 2) == "\r\n";
+        log.remove_prefix(end + (crLf ? 2 : 1));
     }
     return lines;
 }

@@ -9,14 +9,14 @@
 namespace daytally::testing {
 namespace {
 
-// Bytes that hold neither a CR nor a byte 26, so the reader sees one endless line.
+// Bytes that hold no CR, no LF and no byte 26, so the reader sees one endless line.
 std::string noLineEnds(std::size_t size) {
     std::string bytes(size, '\0');
     unsigned state = 12345;
     for (auto& b : bytes) {
         state = state * 1103515245 + 12345;
         unsigned char c = static_cast<unsigned char>(state >> 16);
-        if (c == '\r' || c == 26) c = 'x';
+        if (c == '\r' || c == '\n' || c == 26) c = 'x';
         b = static_cast<char>(c);
     }
     return bytes;

@@ -89,23 +89,21 @@ TEST(LogInput, LoneCrAndCrCrLfGiveTheSameBulletin) {
     }
 }
 
-// Only a CR ends a line: a lone LF is a byte of the line, and a log of LF line ends is one
-// long line in which no day begins.
-TEST(LogInput, LoneLfStaysInsideItsLine) {
-    Call call;
-    call.name = "TWO\nLINES";
-    const Result inside = runOnLog(dayLog({call}, today));
-    EXPECT_EQ(callerLines(inside), (std::vector<std::string>{regularCallerLine(call, today)}));
-
-    TempDir dir;
-    writeConfiguration(dir, Node{});
-    dir.write("ACTIVITY.LOG", replaceAll(dayLog({Call{}}, today), "\r\n", "\n"));
-    dir.write("TODAY.BBS", "the old bulletin\r\n");
-    const Outcome result = runIn(dir.path, {"NODE1.CFG"});
-    EXPECT_EQ(result.status, 62);
-    EXPECT_EQ(result.err, reportFor(62));
-    EXPECT_EQ(dir.read("TODAY.BBS"), "the old bulletin\r\n");
-    EXPECT_EQ(dir.read("ACTSCAN.DAT"), "");
+// A lone LF ends a line as well, as POSIX tools write them; LF CR and LF LF add an empty line,
+// which is never copied. The old bulletin is replaced as after any run.
+TEST(LogInput, LoneLfGivesTheSameBulletinAsCrLf) {
+    Call second;
+    second.on = "18:10";
+    second.name = "NIGHT OWL";
+    const std::string log = dayLog({Call{}, second}, today);
+    const Result plain = runOnLog(log);
+    ASSERT_EQ(callerLines(plain).size(), 2u);
+    for (const auto& variant : {replaceAll(log, "\r\n", "\n"), replaceAll(log, "\r\n", "\n\r"),
+                                replaceAll(log, "\r\n", "\n\n")}) {
+        const Result result = runOnLog(variant);
+        callerLines(result);
+        EXPECT_EQ(result.bulletin, plain.bulletin);
+    }
 }
 
 // A byte 26 ends the log; what stands before it on its line is the last line.

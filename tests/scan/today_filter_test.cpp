@@ -107,9 +107,10 @@ TEST_F(ScanActivityLog, CopiesTodaysTimeStampedLinesAndCountsFromTheStartLineOn)
 }
 
 TEST_F(ScanActivityLog, CopiesLinesExactlyAsRead) {
-    const std::string odd = "14:02 TAB\tAND \xB3\xC4 BYTES\nWITH AN LF  ";
-    scan("--- 12/21/92\r\n" + odd + "\r\n15:00 NO LINE END");
-    EXPECT_EQ(scanFile(), crlf({"--- 12/21/92", odd, "15:00 NO LINE END"}));
+    // Blanks at the end stay; a line that ended at an LF alone is written with CR LF.
+    const std::string odd = "14:02 TAB\tAND \xB3\xC4 BYTES  ";
+    scan("--- 12/21/92\r\n" + odd + "\n15:00 CR ALONE\r16:00 NO LINE END");
+    EXPECT_EQ(scanFile(), crlf({"--- 12/21/92", odd, "15:00 CR ALONE", "16:00 NO LINE END"}));
 }
 
 TEST_F(ScanActivityLog, EndsAtAnEndOfFileMark) {
