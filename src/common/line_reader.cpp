@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/file_system.h"
 #include "common/run_error.h"
@@ -13,11 +18,37 @@ namespace daytally {
 
 namespace {
 constexpr std::size_t blockSize = 256 * 1024;
+constexpr std::size_t room = blockSize + LineReader::maxLineLength + 1;
+// The line ends are marked 64 bytes at a time; the last word may reach past the bytes read.
+constexpr std::size_t overRead = 64;
 constexpr char endOfFileMark = 26;
+
+// Bit i set when bytes[i] is a CR or an LF, for the 64 bytes from `bytes`.
+std::uint64_t lineEndsOf(const char* bytes) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t ends = 0;
+    for (unsigned part = 0; part < 4; ++part) {
+        const __m128i sixteen =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf))));
+        ends |= std::uint64_t{found} << (16 * part);
+    }
+    return ends;
+#else
+    std::uint64_t ends = 0;
+    for (unsigned i = 0; i < 64; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') ends |= std::uint64_t{1} << i;
+    }
+    return ends;
+#endif
+}
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
-    : fd_(openForReading(name)), buffer_(blockSize + maxLineLength + 1) {
+    : fd_(openForReading(name)), buffer_(room + overRead), ends_(room / 64 + 1) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
     // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
     struct stat info {};
@@ -26,7 +57,8 @@ LineReader::LineReader(std::string_view name)
     }
 }
 
-LineReader::LineReader(int fd) : fd_(fd), ownsFd_(false), buffer_(blockSize + maxLineLength + 1) {}
+LineReader::LineReader(int fd)
+    : fd_(fd), ownsFd_(false), buffer_(room + overRead), ends_(room / 64 + 1) {}
 
 LineReader::~LineReader() {
     close();
@@ -55,14 +87,14 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
 // Reads more bytes behind the unread ones; false when the file has none left.
 bool LineReader::fill() {
     if (eof_) return false;
+    std::size_t marked = end_;  // the bytes before it have their line ends marked
     if (begin_ > 0) {
-        if (lf_.at < begin_) lf_ = {begin_, false};
-        lf_.at -= begin_;
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
+        marked = 0;
     }
-    ssize_t got = readMore(buffer_.data() + end_, buffer_.size() - end_);
+    ssize_t got = readMore(buffer_.data() + end_, room - end_);
     if (got == 0) {
         eof_ = true;
         return false;
@@ -75,6 +107,8 @@ bool LineReader::fill() {
     }
     end_ += static_cast<std::size_t>(got);
     position_ += static_cast<off_t>(got);
+    for (std::size_t word = marked / 64; word * 64 < end_; ++word)
+        ends_[word] = lineEndsOf(buffer_.data() + word * 64);
     return got > 0;
 }
 
@@ -94,45 +128,35 @@ std::string_view LineReader::readLine() {
     return takeLine();
 }
 
-// Where the first LF at or after begin_ lies, or end_ when none is there. What a search learns
-// serves the lines after it, so a file of CRs alone is searched for LFs once per buffer.
-std::size_t LineReader::nextLf() {
-    if (lf_.at < begin_) lf_ = {begin_, false};
-    if (!lf_.found && lf_.at < end_) {
-        const char* from = buffer_.data() + lf_.at;
-        const void* hit = std::memchr(from, '\n', end_ - lf_.at);
-        lf_.found = hit != nullptr;
-        lf_.at = hit != nullptr
-                     ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data())
-                     : end_;
+// Where the first CR or LF at `from` or after it lies, or `limit` when there is none before it.
+std::size_t LineReader::nextEnd(std::size_t from, std::size_t limit) const {
+    std::size_t word = from / 64;
+    std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
+    while (ends == 0) {
+        if (++word * 64 >= limit) return limit;
+        ends = ends_[word];
     }
-    return lf_.found ? lf_.at : end_;
+    return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
 }
 
-// The line that moreLines() has found to follow. The line ends at the first LF or at a CR
-// before it; the search for a CR goes no further than that LF (or than the longest line), so
-// each byte is looked at once for each of the two.
+// The line that moreLines() has found to follow: up to the first CR or LF, searched no further
+// than the longest line.
 std::string_view LineReader::takeLine() {
     for (;;) {
         const char* from = buffer_.data() + begin_;
-        const std::size_t lf = nextLf();
-        const void* cr = std::memchr(from, '\r', std::min(lf - begin_, maxLineLength + 1));
-        const std::size_t stop =
-            cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) + begin_
-                          : lf;
+        const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
+        const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
         // A line of exactly maxLineLength followed by its end comes out whole, not as a piece
         // and an empty line.
-        if (stop < end_ && stop - begin_ <= maxLineLength) {
-            const std::string_view line(from, stop - begin_);
-            begin_ = stop + 1;
-            skipLf_ = cr != nullptr;
-            return line;
+        if (length < window) {
+            skipLf_ = from[length] == '\r';
+            begin_ += length + 1;
+            return {from, length};
         }
-        if (stop == end_ && end_ - begin_ <= maxLineLength && fill()) continue;
+        if (end_ - begin_ <= maxLineLength && fill()) continue;
         // A piece of an overlong line, or the last line without an end.
-        const std::string_view line(buffer_.data() + begin_,
-                                    std::min(end_ - begin_, maxLineLength));
-            begin_ += line.size();
+        const std::string_view line(from, std::min(end_ - begin_, maxLineLength));
+        begin_ += line.size();
         return line;
     }
 }

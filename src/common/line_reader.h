@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,28 +44,21 @@ class LineReader {
     int fd() const { return fd_; }
 
  private:
-    // What is known of where the next LF lies: at `at` when `found`, otherwise not in the bytes
-    // from begin_ up to `at`.
-    struct Seek {
-        std::size_t at = 0;
-        bool found = false;
-    };
-
     bool fill();
     std::string_view takeLine();
-    std::size_t nextLf();
+    std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     ssize_t readMore(char* into, std::size_t room);
 
     int fd_ = -1;
     bool ownsFd_ = true;
     std::vector<char> buffer_;
+    std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     off_t position_ = 0;     // the offset in the file of buffer_[end_]
     off_t sizeAtOpen_ = -1;  // where a regular file ends for this reading; -1: no end known
-    Seek lf_;
-    bool eof_ = false;     // no more bytes will come from the file
-    bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
+    bool eof_ = false;       // no more bytes will come from the file
+    bool skipLf_ = false;    // the last line ended at a CR whose LF may follow
 };
 
 }  // namespace daytally
