@@ -74,7 +74,10 @@ void restoreOnSignal() {
         text += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (signalRestore.haveModes) tcsetattr(STDOUT_FILENO, TCSANOW, &signalRestore.shellModes);
+    // Keys typed for the program and not read yet are dropped with the modes put back, as the
+    // terminal drops them itself on Ctrl+C in a shell: else the shell would run them as a
+    // command (ncurses' intrflush(FALSE) keeps the terminal from dropping them on Ctrl+C).
+    if (signalRestore.haveModes) tcsetattr(STDOUT_FILENO, TCSAFLUSH, &signalRestore.shellModes);
 }
 
 // A failure nobody catches ends the program by std::terminate: the terminal is put back first,

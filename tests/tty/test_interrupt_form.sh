@@ -45,3 +45,25 @@ for signal in TERM HUP; do
     tty_wait_for '$'
     expect_clean_end $((128 + $(kill -l "$signal")))
 done
+
+# Keys typed for the form and not read yet when Ctrl+C comes are dropped, not run by the shell.
+# The program is held stopped while they and the Ctrl+C arrive; it runs under a shell without
+# job control, so that the pane's shell does not take the terminal back meanwhile.
+tmux_ kill-server >/dev/null 2>&1
+tty_socket="interrupt-$$-typed-ahead"
+find "$tty_dir" -mindepth 1 -delete
+tty_begin
+tty_run "bash -c '$tty_program /C; exit \$?'"
+tty_wait_for 'Path\Name .CFG file...:'
+inner=$(program_pid)
+pid=$(pgrep -P "$inner")
+[ -n "$pid" ] || tty_fail "the program is not running"
+kill -STOP "$pid"
+tty_type "touch typed-ahead"
+tty_press Enter
+tty_press C-c
+sleep 0.2
+kill -CONT "$pid"
+tty_wait_for '$'
+expect_clean_end 130
+[ ! -e "$tty_dir/typed-ahead" ] || tty_fail "the shell ran the keys typed for the form"
