@@ -298,8 +298,12 @@ TEST(CallerLine, WhichCallsAreListed) {
     };
     const Case cases[] = {
         {"remote today", logonLine("JOHN Q PUBLIC"), "N", true},
-        {"remote, today's day in another month and year",
-         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "03/21/88"), "N", true},
+        {"remote, today in another year",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/88"), "N", true},
+        {"remote, today's day in another month",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "11/21/92"), "N", false},
+        {"remote, today's month on another day",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/12/92"), "N", false},
         {"remote, another day",
          logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"), "Y", false},
         {"local, locals shown", localLogonLine("SAM SYSOP"), "Y", true},
