@@ -63,7 +63,7 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
             fields.callerName,
             noPlace ? distantPlanet : fields.place,
             fields.logoffTime,
-            fields.speed,
+            fields.speed(),
             fields.newUser ? newUserMark : " ",
             kind == SignOffKind::CarrierDrop ? carrierMark : " ",
             kind == SignOffKind::ExceededTime ? exceededMark : " ",
@@ -73,7 +73,7 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
 // Counts the call and picks its form, or nothing when it is not listed.
 std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind kind) {
     DailyCounters& counters = run.counters;
-    const bool remote = firstChars(fields.speed, 5) != firstChars(localSpeed, 5);
+    const bool remote = firstChars(fields.speed(), 5) != firstChars(localSpeed, 5);
     if (!remote) {
         if (run.settings.showLocals != "Y") return std::nullopt;
         ++counters[Counter::callCount];

@@ -214,7 +214,7 @@ TEST(CallerLine, WrittenLineIsTheLineOfTheCallerFields) {
             ASSERT_TRUE(fields);
             ASSERT_EQ(f.lines.size(), 1u);
             const LineForm form = f.counters[Counter::newUsers] > 0 ? LineForm::NewUser
-                                  : fields->speed == localSpeed     ? LineForm::Local
+                                  : fields->speed() == localSpeed   ? LineForm::Local
                                                                     : LineForm::Regular;
             EXPECT_EQ(f.lines[0], callerLineText(*fields, kinds[k], form));
         }
