@@ -4,6 +4,7 @@
 
 #include "common/release.h"
 #include "common/text.h"
+#include "display/log_text.h"
 #include "display/statistics_values.h"
 
 namespace daytally {
@@ -75,8 +76,9 @@ std::array<std::string, headLineCount> headLines(const Settings& settings) {
 
 std::string statisticsHeading(std::string_view logonDate) {
     const std::string bars(6, doubleHorizontal);
-    return centred("\x11" + bars + " Statistics For " + std::string(logonDate) + " " + bars +
-                   "\x10");
+    std::string date(logonDate);
+    defuseDisplayCodes(date.data(), date.data() + date.size());
+    return centred("\x11" + bars + " Statistics For " + date + " " + bars + "\x10");
 }
 
 std::array<std::string, tailLineCount> tailLines(const DailyCounters& counters,

@@ -44,6 +44,22 @@ TEST(StatisticsHeading, EmptyDateAndFullDate) {
               std::string(20, ' ') + fullHeading + std::string(20, ' '));
 }
 
+// The date comes from the log: its "@" would start a display code of the BBS.
+TEST(StatisticsHeading, AtSignsOfTheDateAreWrittenAsQuestionMarks) {
+    const struct {
+        std::string date, shown;
+    } cases[] = {{"@PAUSE@@", "?PAUSE??"},
+                 {"@CLS@", "?CLS?"},
+                 {"12/21/9@", "12/21/9?"},
+                 {"@", "?"},
+                 {"?", "?"},
+                 {"12/21/92", "12/21/92"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(statisticsHeading(c.date), statisticsHeading(c.shown)) << c.date;
+        EXPECT_EQ(statisticsHeading(c.date).find('@'), std::string::npos) << c.date;
+    }
+}
+
 TEST(HeadLines, ByteForByte) {
     Settings settings;
     settings.bbsName = std::string(4, ' ') + "THE LANTERNA EXCHANGE BBS" + std::string(16, ' ');
