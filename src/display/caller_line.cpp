@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/text.h"
+#include "display/log_text.h"
 #include "scan/line_kinds.h"
 
 namespace daytally {
@@ -50,10 +51,13 @@ std::optional<Counter> kindCounter(SignOffKind kind) {
 
 // The visible texts of one call, in the order of the line: views into its two lines, or into
 // its caller fields. Three are padded as the line is joined: the logon time to 5 characters,
-// the caller name to at least 19 and the place to exactly 21 (the fields already are).
+// the caller name to at least 19 and the place to exactly 21 (the fields already are). Those
+// that come from the log have their "@" written as "?" as they are copied into the line,
+// unless the call's two lines hold none.
 struct CallTexts {
     std::string_view logonDate, logonTime, callerName, place, logoffTime, speed, newUserFlag,
         carrierFlag, exceededFlag, minutes;
+    bool atSigns = true;  // the texts from the log may hold an "@"
 };
 
 CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
@@ -63,17 +67,22 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
             fields.callerName,
             noPlace ? distantPlanet : fields.place,
             fields.logoffTime,
-            fields.speed,
+            fields.speed(),
             fields.newUser ? newUserMark : " ",
             kind == SignOffKind::CarrierDrop ? carrierMark : " ",
             kind == SignOffKind::ExceededTime ? exceededMark : " ",
             fields.minutes};
 }
 
+// Most logs hold no "@" at all: one search of each line spares the defusing of every field.
+bool holdsAtSign(std::string_view line) {
+    return !line.empty() && std::memchr(line.data(), '@', line.size()) != nullptr;
+}
+
 // Counts the call and picks its form, or nothing when it is not listed.
 std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind kind) {
     DailyCounters& counters = run.counters;
-    const bool remote = firstChars(fields.speed, 5) != firstChars(localSpeed, 5);
+    const bool remote = firstChars(fields.speed(), 5) != firstChars(localSpeed, 5);
     if (!remote) {
         if (run.settings.showLocals != "Y") return std::nullopt;
         ++counters[Counter::callCount];
@@ -115,7 +124,7 @@ class LineJoiner {
     void join(char* out) const {
         const auto& s = layout_.separators;
         out = put(out, layout_.lead);
-        out = put(out, texts_.logonDate);
+        out = putFromLog(out, texts_.logonDate);
         out = put(out, s[0]);
         out = padded(out, texts_.logonTime, timeWidth);
         out = put(out, s[1]);
@@ -123,16 +132,16 @@ class LineJoiner {
         out = put(out, " ");
         out = padded(out, texts_.place.substr(0, placeWidth), placeWidth);
         out = put(out, s[2]);
-        out = put(out, texts_.logoffTime);
+        out = putFromLog(out, texts_.logoffTime);
         out = put(out, s[3]);
-        out = put(out, texts_.speed);
+        out = putFromLog(out, texts_.speed);
         out = put(out, s[4]);
         out = put(out, texts_.newUserFlag);
         out = put(out, texts_.carrierFlag);
         out = put(out, s[5]);
         out = put(out, texts_.exceededFlag);
         out = put(out, s[6]);
-        out = put(out, texts_.minutes);
+        out = putFromLog(out, texts_.minutes);
         put(out, finalCode);
     }
 
@@ -144,8 +153,15 @@ class LineJoiner {
         std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }
-    static char* padded(char* out, std::string_view text, std::size_t width) {
-        out = put(out, text);
+    // A text cut from the log: no display code of its own reaches the bulletin.
+    char* putFromLog(char* out, std::string_view text) const {
+        char* const end = put(out, text);
+        if (texts_.atSigns) defuseDisplayCodes(out, end);
+        return end;
+    }
+    // A text from the log padded with blanks to at least `width`.
+    char* padded(char* out, std::string_view text, std::size_t width) const {
+        out = putFromLog(out, text);
         if (text.size() >= width) return out;
         std::memset(out, ' ', width - text.size());
         return out + (width - text.size());
@@ -185,8 +201,11 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
                                   SignOffKind kind) {
     if (const auto fields = callFields(logonLine, signOffLine, kind)) {
         logonDate_.assign(fields->logonDate);
-        if (const auto form = listCall(run_, *fields, kind))
-            writeLineOf(writeLine_, textsOf(*fields, kind), kind, *form);
+        if (const auto form = listCall(run_, *fields, kind)) {
+            CallTexts texts = textsOf(*fields, kind);
+            texts.atSigns = holdsAtSign(logonLine) || holdsAtSign(signOffLine);
+            writeLineOf(writeLine_, texts, kind, *form);
+        }
     }
     run_.progress.step();
 }

@@ -1,7 +1,10 @@
 #include "display/display_lines.h"
 
+#include <algorithm>
+
 #include "common/release.h"
 #include "common/text.h"
+#include "display/log_text.h"
 #include "display/statistics_values.h"
 
 namespace daytally {
@@ -23,13 +26,25 @@ std::string shades() {
     return std::string(15, lightShade);
 }
 
+// A label after a value wider than three characters gives up as many of its leading blanks,
+// keeping one, so the columns stay where they are for counts up to 99,999.
+std::string_view labelAfter(std::string_view label, std::size_t valueWidth) {
+    constexpr std::size_t valueRoom = 3;
+    if (valueWidth <= valueRoom) return label;
+    const std::size_t blanks = std::min(label.find_first_not_of(' '), label.size());
+    const std::size_t given = std::min(valueWidth - valueRoom, blanks > 0 ? blanks - 1 : 0);
+    return label.substr(given);
+}
+
 std::string statisticsLine(const std::array<std::string, statisticsColumns.size()>& values,
                            std::size_t line) {
     std::string text;
+    std::size_t valueWidth = 0;
     for (std::size_t column = 0; column < statisticsColumnsPerLine; ++column) {
         const std::size_t i = line * statisticsColumnsPerLine + column;
-        text.append(statisticsColumns[i].label);
+        text.append(labelAfter(statisticsColumns[i].label, valueWidth));
         text.append(values[i]);
+        valueWidth = values[i].size();
     }
     return text;
 }
@@ -61,8 +76,9 @@ std::array<std::string, headLineCount> headLines(const Settings& settings) {
 
 std::string statisticsHeading(std::string_view logonDate) {
     const std::string bars(6, doubleHorizontal);
-    return centred("\x11" + bars + " Statistics For " + std::string(logonDate) + " " + bars +
-                   "\x10");
+    std::string date(logonDate);
+    defuseDisplayCodes(date.data(), date.data() + date.size());
+    return centred("\x11" + bars + " Statistics For " + date + " " + bars + "\x10");
 }
 
 std::array<std::string, tailLineCount> tailLines(const DailyCounters& counters,

@@ -21,7 +21,8 @@ std::string separatorBar();
 // The title frame, SysOp line, legend and column heading.
 std::array<std::string, headLineCount> headLines(const Settings& settings);
 
-// The centred heading of the statistics block for the day of `logonDate`.
+// The centred heading of the statistics block for the day of `logonDate`, which comes from the
+// log: its "@" are written as "?".
 std::string statisticsHeading(std::string_view logonDate);
 
 // The statistics block, the maker lines and the closing pause.

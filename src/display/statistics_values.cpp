@@ -34,7 +34,6 @@ const std::array<StatisticsColumn, statisticsLineCount* statisticsColumnsPerLine
 
 void padValue(std::string& text) {
     if (text.size() < 3) text.append(3 - text.size(), ' ');
-    if (text.size() > 3) text.resize(3);
 }
 
 std::array<std::string, statisticsColumns.size()> formatStatistics(const DailyCounters& counters) {

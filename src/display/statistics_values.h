@@ -21,10 +21,12 @@ inline constexpr std::size_t statisticsColumnsPerLine = 3;
 extern const std::array<StatisticsColumn, statisticsLineCount * statisticsColumnsPerLine>
     statisticsColumns;
 
-// Exactly three characters: blanks appended to a shorter text, a longer one cut.
+// At least three characters: blanks appended to a shorter text; a longer one stays whole, so a
+// count of 100 or more is never cut.
 void padValue(std::string& text);
 
-// The value texts of the 24 counters, in the order of statisticsColumns.
+// The value texts of the 24 counters, in the order of statisticsColumns: the number text
+// padded to three characters.
 std::array<std::string, statisticsColumns.size()> formatStatistics(const DailyCounters& counters);
 
 }  // namespace daytally

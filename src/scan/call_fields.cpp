@@ -35,11 +35,42 @@ bool cutMinutes(std::string_view signOff, CallFields& fields) {
     return true;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The digits of a speed written as a blank, 1 to 6 digits and a blank right before "bps" (at
+// column `bps`, 7 or more); empty when it is written otherwise.
+std::string_view wholeSpeed(std::string_view logon, long bps) {
+    const auto blank = static_cast<std::size_t>(bps - 2);  // the blank before "bps", from 0
+    if (logon[blank] != ' ') return {};
+    std::size_t first = blank;
+    while (first > 0 && blank - first < speedWidth && isDigit(logon[first - 1]))
+        --first;
+    if (first == blank || first == 0 || logon[first - 1] != ' ') return {};
+    return logon.substr(first, blank - first);
+}
+
+void setSpeed(CallFields& fields, std::string_view text) {
+    std::copy_n(text.begin(), speedWidth, fields.speedText.begin());
+}
+
 bool cutSpeed(std::string_view logon, const LogonMarks& marks, CallFields& fields) {
-    fields.speed = localSpeed;
-    if (marks.bps == 0) return true;
+    if (marks.bps == 0) {
+        setSpeed(fields, localSpeed);
+        return true;
+    }
     if (marks.bps - 6 < 1) return false;
-    fields.speed = cutText(logon, marks.bps - 6, 6);
+    const std::string_view digits = wholeSpeed(logon, marks.bps);
+    if (digits.empty()) {
+        setSpeed(fields, cutText(logon, marks.bps - 6, 6));
+    } else if (digits.size() == speedWidth) {
+        setSpeed(fields, digits);
+    } else {
+        // Right-aligned in the five columns before the closing blank.
+        fields.speedText.fill(' ');
+        std::copy(digits.begin(), digits.end(), fields.speedText.end() - 1 - digits.size());
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -7,9 +9,12 @@
 
 namespace daytally {
 
+inline constexpr std::size_t speedWidth = 6;
+
 // The fields of one call, read from its logon line and its sign-off line: views into the two
-// lines, or into texts written into the program. Columns count from 1; each marker is taken at
-// its first occurrence.
+// lines, or into texts written into the program; only the speed is held here, as a speed taken
+// whole is made rather than cut. Columns count from 1; each marker is taken at its first
+// occurrence.
 struct CallFields {
     std::string_view logonDate;   // the logon line's last 8 characters
     std::string_view logonTime;   // its first 5 characters, from the head before "["
@@ -17,8 +22,13 @@ struct CallFields {
     bool newUser = false;         // "NEWUS" right after the first "["
     std::string_view place;       // from 4 after "]" to "at", or to 4 before "locally"
     std::string_view logoffTime;  // the sign-off line's first 5 characters
-    std::string_view speed;       // the 6 characters before "bps", or "38400 " without it
-    std::string_view minutes;     // after "Logged:" to 2 before "with", or one blank
+    // A speed written as a blank, 1 to 6 digits, a blank and "bps": the number right-aligned
+    // in 5 columns and a blank, or its 6 digits alone. Any other line with "bps": the 6
+    // characters before it. Without "bps": "38400 ".
+    std::array<char, speedWidth> speedText{};
+    std::string_view minutes;  // after "Logged:" to 2 before "with", or one blank
+
+    std::string_view speed() const { return {speedText.data(), speedText.size()}; }
 };
 
 // The speed a logon line without "bps" gets: a local logon.

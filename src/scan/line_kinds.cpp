@@ -27,6 +27,7 @@ std::string_view dateField(std::string_view line) {
 
 bool isTodaysDay(std::string_view dateField, std::string_view systemDate) {
     return dateField.size() >= 5 && systemDate.size() >= 5 &&
+           dateField.substr(0, 2) == systemDate.substr(0, 2) &&
            dateField.substr(3, 2) == systemDate.substr(3, 2);
 }
 

@@ -16,8 +16,9 @@ inline constexpr std::string_view exceededTheirTime = "EXCEEDED their time";
 bool isDatedLine(std::string_view line);
 // The last 8 characters (MM/DD/YY), or the whole line when it is shorter.
 std::string_view dateField(std::string_view line);
-// Characters 4 and 5 of a date field equal characters 4 and 5 of the system date (MM-DD-YYYY);
-// a date field shorter than 5 characters never matches.
+// The month and day of a date field (MM/DD/YY, its characters 1-2 and 4-5) equal those of the
+// system date (MM-DD-YYYY). The year is not compared, so a BBS whose clock was set back whole
+// years keeps working; a date field shorter than 5 characters never matches.
 bool isTodaysDay(std::string_view dateField, std::string_view systemDate);
 
 // Begins with a digit.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/run_error.h"
 #include "display_fixture.h"
 
@@ -214,7 +216,7 @@ TEST(CallerLine, WrittenLineIsTheLineOfTheCallerFields) {
             ASSERT_TRUE(fields);
             ASSERT_EQ(f.lines.size(), 1u);
             const LineForm form = f.counters[Counter::newUsers] > 0 ? LineForm::NewUser
-                                  : fields->speed == localSpeed     ? LineForm::Local
+                                  : fields->speed() == localSpeed   ? LineForm::Local
                                                                     : LineForm::Regular;
             EXPECT_EQ(f.lines[0], callerLineText(*fields, kinds[k], form));
         }
@@ -298,8 +300,12 @@ TEST(CallerLine, WhichCallsAreListed) {
     };
     const Case cases[] = {
         {"remote today", logonLine("JOHN Q PUBLIC"), "N", true},
-        {"remote, today's day in another month and year",
-         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "03/21/88"), "N", true},
+        {"remote, today in another year",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/88"), "N", true},
+        {"remote, today's day in another month",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "11/21/92"), "N", false},
+        {"remote, today's month on another day",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/12/92"), "N", false},
         {"remote, another day",
          logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"), "Y", false},
         {"local, locals shown", localLogonLine("SAM SYSOP"), "Y", true},
@@ -320,6 +326,54 @@ TEST(CallerLine, WhichCallsAreListed) {
         EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
         EXPECT_EQ(f.run.progress.count(), 2);
     }
+}
+
+// Every "@" of a field cut from the log is written as "?"; the line's own codes stay, and the
+// line is the one a log with "?" in those places gives.
+TEST(CallerLine, AtSignsFromTheLogAreWrittenAsQuestionMarks) {
+    const struct {
+        const char* what;
+        std::string logon, signOff;
+    } cases[] = {
+        {"name", logonLine("@CLS@@PAUSE@"), std::string(normalSignOff)},
+        {"name of codes only", logonLine(std::string(30, '@')), std::string(normalSignOff)},
+        {"place", logonLine("JOHN Q PUBLIC", "REGULAR", "@4F@HELL@"), std::string(normalSignOff)},
+        {"speed", logonLine("JOHN Q PUBLIC", "REGULAR", "HOME", "12/21/92", "@@@@"),
+         std::string(normalSignOff)},
+        {"logon time", "1@:@@ JOHN [REGULAR] - HOME at 2400 bps 12/21/92",
+         std::string(normalSignOff)},
+        {"date of a local logon", localLogonLine("SAM SYSOP", "SYSOP", "@PAUSE@@"),
+         std::string(normalSignOff)},
+        {"logoff time", logonLine("JOHN Q PUBLIC"), "1@:@5 Signed off NORMALLY"},
+        {"minutes", logonLine("JOHN Q PUBLIC"),
+         "14:35 Off by DROPPING CARRIER - Time Logged: @CLS@ with 0 left"},
+    };
+    auto defused = [](std::string text) {
+        std::replace(text.begin(), text.end(), '@', '?');
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SignOffKind kind = *signOffKindOf(c.signOff);
+        DisplayFixture f, reference;
+        f.writeCallerLine(c.logon, c.signOff, kind);
+        reference.writeCallerLine(defused(c.logon), defused(c.signOff), kind);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_EQ(f.lines, reference.lines);
+        EXPECT_EQ(visibleText(f.lines[0]).find('@'), std::string::npos) << f.lines[0];
+        EXPECT_EQ(f.counters, reference.counters);
+    }
+    DisplayFixture f;
+    f.writeCallerLine(logonLine("@CLS@@PAUSE@"), normalSignOff, SignOffKind::Normal);
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.lines[0],
+              "@0E@12/21/92 @0A@14:02 @0B@?CLS??PAUSE?        SPRINGFIELD, IL       "
+              "@0D@14:35@0F@  2400 @0E@   @0C@ @0E@  33@00@");
+    // The logon date heads the statistics as the log has it; the heading defuses it.
+    DisplayFixture local;
+    local.writeCallerLine(localLogonLine("SAM SYSOP", "SYSOP", "@PAUSE@@"), normalSignOff,
+                          SignOffKind::Normal);
+    EXPECT_EQ(local.callers.logonDate(), "@PAUSE@@");
 }
 
 TEST(CallerLine, LocalLinesAddOnlyToTheCallCount) {

@@ -111,7 +111,7 @@ TEST(ComposeDisplayFile, NoLimitOnTheNumberOfLines) {
     EXPECT_EQ(f.lines.size(), 8u + 2000u + 14u);
     EXPECT_EQ(f.lines[8 + 1999], workedLine);
     EXPECT_EQ(f.counters[Counter::callCount], 2000);
-    EXPECT_EQ(f.lines[8 + 2000 + 2].substr(25, 3), " 20");
+    EXPECT_EQ(f.lines[8 + 2000 + 2].substr(0, 39), "@0F@Number of Calls.:@0B@ 2000  @0F@Dro");
 }
 
 // Runs the writing phase in a directory of its own.

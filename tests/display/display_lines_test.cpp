@@ -44,6 +44,22 @@ TEST(StatisticsHeading, EmptyDateAndFullDate) {
               std::string(20, ' ') + fullHeading + std::string(20, ' '));
 }
 
+// The date comes from the log: its "@" would start a display code of the BBS.
+TEST(StatisticsHeading, AtSignsOfTheDateAreWrittenAsQuestionMarks) {
+    const struct {
+        std::string date, shown;
+    } cases[] = {{"@PAUSE@@", "?PAUSE??"},
+                 {"@CLS@", "?CLS?"},
+                 {"12/21/9@", "12/21/9?"},
+                 {"@", "?"},
+                 {"?", "?"},
+                 {"12/21/92", "12/21/92"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(statisticsHeading(c.date), statisticsHeading(c.shown)) << c.date;
+        EXPECT_EQ(statisticsHeading(c.date).find('@'), std::string::npos) << c.date;
+    }
+}
+
 TEST(HeadLines, ByteForByte) {
     Settings settings;
     settings.bbsName = std::string(4, ' ') + "THE LANTERNA EXCHANGE BBS" + std::string(16, ' ');
@@ -112,7 +128,7 @@ TEST(TailLines, ByteForByte) {
               "@0E@ 9600 Baud Calls.......:@0A@ 0 ");
     EXPECT_EQ(lines[9],
               "@0F@14400 Baud Calls:@0B@ 0     @0F@19200 Baud Calls:@0B@ 0     "
-              "@0F@Local Logons...........:@0B@ 12");
+              "@0F@Local Logons...........:@0B@ 123");
     EXPECT_EQ(lines[10], "@0C@" + std::string(11, ' ') +
                              "The Daytally Stats Log   (C) 2026   -== Omber Software ==-" +
                              std::string(10, ' ') + "@00@");
@@ -121,8 +137,49 @@ TEST(TailLines, ByteForByte) {
                              std::string(10, ' ') + "@00@");
     EXPECT_EQ(lines[12], "@09@" + bar + "@00@");
     EXPECT_EQ(lines[13], "@PAUSE@");
-    for (std::size_t i = 2; i < 10; ++i)
+    for (std::size_t i = 2; i < 9; ++i)
         EXPECT_EQ(visibleText(lines[i]).size(), 75u) << i;
+    EXPECT_EQ(visibleText(lines[9]).size(), 76u);  // a third column's long value grows the line
+}
+
+// A value of more than three characters takes its extra characters from the four blanks
+// before the next label, keeping one: the labels stay in their columns up to 99,999.
+TEST(TailLines, ValuesAreNeverCut) {
+    struct Case {
+        long long calls, drops, exceeded;
+        std::string line;
+    };
+    const Case cases[] = {
+        {12, 3, 0,
+         "@0F@Number of Calls.:@0B@ 12    @0F@Dropped Carriers:@0B@ 3     "
+         "@0F@Time Exceeded..........:@0B@ 0 "},
+        {120, 100, 101,
+         "@0F@Number of Calls.:@0B@ 120   @0F@Dropped Carriers:@0B@ 100   "
+         "@0F@Time Exceeded..........:@0B@ 101"},
+        {1234, 99, 4567,
+         "@0F@Number of Calls.:@0B@ 1234  @0F@Dropped Carriers:@0B@ 99    "
+         "@0F@Time Exceeded..........:@0B@ 4567"},
+        {99999, 99999, 99999,
+         "@0F@Number of Calls.:@0B@ 99999 @0F@Dropped Carriers:@0B@ 99999 "
+         "@0F@Time Exceeded..........:@0B@ 99999"},
+        {100000, 1234567, 7,
+         "@0F@Number of Calls.:@0B@ 100000 @0F@Dropped Carriers:@0B@ 1234567 "
+         "@0F@Time Exceeded..........:@0B@ 7 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        DailyCounters counters;
+        counters[Counter::callCount] = c.calls;
+        counters[Counter::droppedCarriers] = c.drops;
+        counters[Counter::timeExceeded] = c.exceeded;
+        const std::string line = tailLines(counters, "12/21/92")[2];
+        EXPECT_EQ(line, c.line);
+        const std::string visible = visibleText(line);
+        if (c.calls <= 99999 && c.drops <= 99999) {
+            EXPECT_EQ(visible.find("Dropped Carriers:"), 24u);
+            EXPECT_EQ(visible.find("Time Exceeded"), 48u);
+        }
+    }
 }
 
 }  // namespace

@@ -10,8 +10,11 @@ TEST(StatisticsValues, ValueTexts) {
         long long count;
         std::string text;
     };
-    const Case cases[] = {{0, " 0 "},   {7, " 7 "},     {42, " 42"},    {100, " 10"},
-                          {123, " 12"}, {40000, " 40"}, {32768, " 32"}, {-5, "-5 "}};
+    // Never cut: a count of 100 or more keeps all its digits.
+    const Case cases[] = {{0, " 0 "},          {7, " 7 "},        {42, " 42"},
+                          {99, " 99"},         {100, " 100"},     {123, " 123"},
+                          {32768, " 32768"},   {40000, " 40000"}, {99999, " 99999"},
+                          {100000, " 100000"}, {-5, "-5 "},       {-123, "-123"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         DailyCounters counters;
@@ -24,7 +27,7 @@ TEST(StatisticsValues, PadValue) {
     struct Case {
         std::string in, out;
     };
-    const Case cases[] = {{"", "   "}, {" 1", " 1 "}, {" 12", " 12"}, {" 1234", " 12"}};
+    const Case cases[] = {{"", "   "}, {" 1", " 1 "}, {" 12", " 12"}, {" 1234", " 1234"}};
     for (const auto& c : cases) {
         std::string text = c.in;
         padValue(text);

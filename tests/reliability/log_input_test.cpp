@@ -3,6 +3,8 @@
 // bulletin or its error report, and never with a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reliability.h"
 
 namespace daytally::testing {
@@ -175,19 +177,25 @@ TEST(LogInput, BracketInTheLastColumnGivesADistantPlanet) {
               (std::vector<std::string>{normalCallerLine(call, date, "<A Distant Planet>", true)}));
 }
 
-// The BBS owns its display codes: a caller's "@" signs and colour codes are written as they
-// stand, and the name still fills exactly its own columns of the line.
-TEST(LogInput, CallerNamesFullOfCodesKeepTheLineLayout) {
+// A caller cannot reach the readers' screens: every "@" that comes from the log is written as
+// "?" (the name, the place, the minutes), and the name still fills exactly its own columns.
+TEST(LogInput, CallersCodesAreWrittenAsQuestionMarksInTheirOwnColumns) {
     Call atSigns, codes, placeCodes;
     atSigns.name = std::string(40, '@');
     codes.name = "@0E@@CLS@@PAUSE@@1F@@";
     placeCodes.name = "@X@";
     placeCodes.place = "@4F@@CLS@HELL@@";
+    placeCodes.minutes = "@PAUSE@";
     const Result result = runOnLog(dayLog({atSigns, codes, placeCodes}, today));
     const auto lines = callerLines(result);
-    EXPECT_EQ(lines, (std::vector<std::string>{regularCallerLine(atSigns, today),
-                                               regularCallerLine(codes, today),
-                                               regularCallerLine(placeCodes, today)}));
+    auto defused = [](Call call) {
+        for (std::string* text : {&call.name, &call.place, &call.minutes})
+            std::replace(text->begin(), text->end(), '@', '?');
+        return call;
+    };
+    EXPECT_EQ(lines, (std::vector<std::string>{regularCallerLine(defused(atSigns), today),
+                                               regularCallerLine(defused(codes), today),
+                                               regularCallerLine(defused(placeCodes), today)}));
     // Neither the head nor the tail moved: the same bulletin as for plain names, line for line.
     Call plain;
     const Result reference = runOnLog(dayLog({plain, plain, plain}, today));

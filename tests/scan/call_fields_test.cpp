@@ -18,7 +18,7 @@ TEST(CallFields, ReadsTheFieldsOfALogonAndASignOffLine) {
     EXPECT_FALSE(fields->newUser);
     EXPECT_EQ(fields->place, "SPRINGFIELD, IL ");
     EXPECT_EQ(fields->logoffTime, "14:35");
-    EXPECT_EQ(fields->speed, " 2400 ");
+    EXPECT_EQ(fields->speed(), " 2400 ");
     EXPECT_EQ(fields->minutes, " 33");
 }
 
@@ -31,8 +31,6 @@ TEST(CallFields, FollowTheirMarkers) {
         std::string_view expected;
     };
     const Case cases[] = {
-        {"14:02 NEW ONE [NEWUSER] - TOWN at 14400 bps 12/21/92", signOff, &CallFields::speed,
-         "14400 "},
         {"14:02 NEW ONE [NEWUSER] - TOWN at 14400 bps 12/21/92", signOff, &CallFields::place,
          "TOWN "},
         {"14:02 NEW ONE [NEWUSER] - TOWN at 14400 bps 12/21/92", signOff, &CallFields::callerName,
@@ -41,7 +39,6 @@ TEST(CallFields, FollowTheirMarkers) {
         {"14:02 PAT [USER] - HOME BASE on locally 12/21/92", signOff, &CallFields::place,
          "HOME BASE"},
         {"14:02 NAT [USER] - Seattle at 2400 bps", signOff, &CallFields::place, "Se"},
-        {"14:02 PAT [USER] - HOME on locally", signOff, &CallFields::speed, localSpeed},
         {"14:02 PAT [USER] - HOME", signOff, &CallFields::place, ""},    // no end of a place
         {"14:02 PAT [USER - HOME at", signOff, &CallFields::place, ""},  // no "]"
         {"14:02 A VERY LONG NAME OF MORE THAN THIRTY CHARACTERS [USER] - HOME at", signOff,
@@ -59,6 +56,48 @@ TEST(CallFields, FollowTheirMarkers) {
         ASSERT_TRUE(fields) << c.logon << " / " << c.signOff;
         EXPECT_EQ((*fields).*c.field, c.expected) << c.logon << " / " << c.signOff;
     }
+}
+
+// A speed written as a blank, 1 to 6 digits, a blank and "bps" is taken whole; any other is the
+// 6 characters before "bps", and every 4- and 5-digit speed reads as it always has.
+TEST(CallFields, SpeedsTakenWhole) {
+    const struct {
+        std::string_view before;  // what stands between the place and "bps"
+        std::string_view speed;
+    } cases[] = {
+        {" at 300 ", "  300 "},
+        {" at 1 ", "    1 "},
+        {" at 75 ", "   75 "},
+        {" at 1200 ", " 1200 "},
+        {" at 2400 ", " 2400 "},
+        {" at 14400 ", "14400 "},
+        {" at 38400 ", "38400 "},
+        {" at 57600 ", "57600 "},
+        {" at 115200 ", "115200"},
+        {" at 230400 ", "230400"},
+        // Not so written: the 6 characters before "bps", as ever.
+        {" at 1234567 ", "34567 "},  // seven digits
+        {" at2400 ", "t2400 "},      // no blank before the digits
+        {" at x14400 ", "14400 "},
+        {" at 2400bps", "t 2400"},  // no blank after them: the "bps" inside the speed counts
+        {" at 300bps", "at 300"},
+        {" at 300  ", " 300  "},  // two blanks before "bps"
+        {" at 3OO ", "t 3OO "},
+        {" at fast ", " fast "},
+        {" at  ", "E at  "},
+    };
+    for (const auto& c : cases) {
+        std::string line = "14:02 PAT [USER] - HOME" + std::string(c.before);
+        if (!line.ends_with("bps")) line += "bps";
+        line += " 12/21/92";
+        const auto fields = callFields(line, signOff, SignOffKind::Normal);
+        ASSERT_TRUE(fields) << line;
+        EXPECT_EQ(fields->speed(), c.speed) << line;
+    }
+    const auto local =
+        callFields("14:02 PAT [USER] - HOME on locally", signOff, SignOffKind::Normal);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->speed(), localSpeed);
 }
 
 // A carrier drop compares the new-user marker as written; the others in capitals.

@@ -74,20 +74,28 @@ TEST(LineKinds, FindsSignOffPhrasesOnlyAtColumn7InTheirOwnCase) {
     }
 }
 
-TEST(LineKinds, ComparesOnlyTheDayOfTheDateField) {
+TEST(LineKinds, ComparesTheMonthAndDayOfTheDateField) {
     const struct {
         std::string line;
         bool dated;
         bool today;  // with the system date 12-21-1992
     } cases[] = {
         {"------------------- 12/21/92", true, true},
-        {"Log opened 03/21/87", true, true},  // another month and year, the same day
-        {"------------------- 12/22/92", true, false},
+        {"Log opened 12/21/87", true, true},             // another year: a clock set back
+        {"Log opened 12/21/00", true, true},             // the usual year-2000 workaround
+        {"Log opened 11/21/92", true, false},            // last month's day of the same number
+        {"Log opened 03/21/87", true, false},            // another month and year
+        {"Log opened 21/12/92", true, false},            // month and day swapped
+        {"------------------- 12/22/92", true, false},   // tomorrow
+        {"------------------- 02/21/92", true, false},   // the month's second digit matches
+        {"------------------- 10/21/92", true, false},   // the month's first digit matches
         {"------------------- 12/21/92 ", true, false},  // the last 8 characters are "2/21/92 "
-        {"ab/21", true, true},                           // 5 characters: 4 and 5 are "21"
+        {"12/21", true, true},                           // 5 characters: month and day
+        {"ab/21", true, false},                          // today's day, no month
         {"b/21", true, false},                           // shorter than 5: never
         {"x/2", true, false},
-        {"14:02 A [X] - Z at 2400 bps 11/21/92", true, true},
+        {"14:02 A [X] - Z at 2400 bps 12/21/92", true, true},
+        {"14:02 A [X] - Z at 2400 bps 11/21/92", true, false},
         {"no date here 12-21-92", false, true},
         {"", false, false},
     };
@@ -98,6 +106,11 @@ TEST(LineKinds, ComparesOnlyTheDayOfTheDateField) {
     EXPECT_EQ(dateField("short"), "short");
     EXPECT_EQ(dateField("log of 12/21/92"), "12/21/92");
     EXPECT_FALSE(isTodaysDay("12/21/92", "12-2"));
+    // Every month of the year against the same day: only the system date's own month matches.
+    const std::string months[] = {"01", "02", "03", "04", "05", "06",
+                                  "07", "08", "09", "10", "11", "12"};
+    for (const std::string& mm : months)
+        EXPECT_EQ(isTodaysDay(mm + "/05/26", "07-05-2026"), mm == "07") << mm;
 }
 
 }  // namespace

@@ -128,11 +128,12 @@ TEST_F(ScanActivityLog, StartsAtTheFirstDatedLineOfTodaysDay) {
     } cases[] = {
         // The only line of today at the very end.
         {{"--- 12/19/92", "10:00 A", "--- 12/20/92", "10:00 B", "--- 12/21/92"}, {"--- 12/21/92"}},
-        // Another month with today's day comes first.
-        {{"--- 11/21/92", "10:00 A", "--- 12/21/92", "10:00 B"},
-         {"--- 11/21/92", "10:00 A", "10:00 B"}},
-        // Five characters holding "/" whose characters 4 and 5 are today's day.
-        {{"10:00 12/21 x", "ab/21", "10:00 A"}, {"ab/21", "10:00 A"}},
+        // Last month's day of the same number comes first: a log not rotated every month.
+        {{"--- 11/21/92", "10:00 A", "--- 12/21/92", "10:00 B"}, {"--- 12/21/92", "10:00 B"}},
+        // Today's month and day in another year: a clock set back whole years.
+        {{"--- 12/20/92", "10:00 A", "--- 12/21/72", "10:00 B"}, {"--- 12/21/72", "10:00 B"}},
+        // Five characters holding "/" whose month and day are today's.
+        {{"10:00 12/21 x", "ab/21", "12/21", "10:00 A"}, {"12/21", "10:00 A"}},
         // Four characters cannot match; today's day without "/" is no dated line.
         {{"b/21", "12-21-92", "x 12/21/92", "10:00 A"}, {"x 12/21/92", "10:00 A"}},
         // A logon line holding today's date is a dated line too.
