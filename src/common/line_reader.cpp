@@ -154,8 +154,10 @@ std::string_view LineReader::takeLine() {
             return {from, length};
         }
         if (end_ - begin_ <= maxLineLength && fill()) continue;
-        // A piece of an overlong line, or the last line without an end.
-        const std::string_view line(from, std::min(end_ - begin_, maxLineLength));
+        // A piece of an overlong line, or the last line without an end; a fill that found no
+        // more bytes may still have moved the unread ones.
+        const std::string_view line(buffer_.data() + begin_,
+                                    std::min(end_ - begin_, maxLineLength));
         begin_ += line.size();
         return line;
     }

@@ -77,6 +77,10 @@ TEST(LineReader, EndsLinesAtCrLfAtCrAndAtLf) {
         {"one\r\n\x1A\r\n", {"one"}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
         {"\xB3\xC4\xFF\n", {"\xB3\xC4\xFF"}},
+        // A last line without an end, longer than what came before it: the reader moves it
+        // to the front of its buffer while it looks for more.
+        {"ab\rlast line without an end", {"ab", "last line without an end"}},
+        {"ab\r\nlast line without an end", {"ab", "last line without an end"}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(readBytes(cases[i].bytes), cases[i].lines) << "case " << i;

@@ -186,7 +186,7 @@ void checkCounts(std::string_view log, std::string_view bulletin) {
         const std::string_view line = lines[start];
         const std::string_view date = line.size() > 8 ? line.substr(line.size() - 8) : line;
         if (line.find('/') != std::string_view::npos && date.size() >= 5 &&
-            date.substr(3, 2) == "21")
+            date.substr(0, 2) == "12" && date.substr(3, 2) == "21")
             break;
         ++start;
     }
