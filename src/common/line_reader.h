@@ -39,6 +39,13 @@ class LineReader {
         line = takeLine();
         return true;
     }
+    // True when the next line, if any, stands whole in what has been read: reading it moves
+    // none of the lines handed out before.
+    bool nextLineBuffered() const {
+        if (begin_ >= end_) return false;
+        const std::size_t start = skipLf_ && buffer_[begin_] == '\n' ? begin_ + 1 : begin_;
+        return start < end_ && nextEnd(start, end_) < end_;
+    }
     void close();
 
     int fd() const { return fd_; }

@@ -9,17 +9,20 @@
 
 namespace daytally {
 
-void composeDisplayFile(Run& run, const NextLine& nextLine, const LineSink& writeLine) {
+void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine) {
     for (const auto& line : headLines(run.settings))
         writeLine(line);
     CallerLines callers(run, writeLine);
-    // Only the line before the current one is ever looked back at.
-    std::string previous, current;
-    while (const auto line = nextLine()) {
-        current.assign(*line);
-        if (const auto kind = signOffKindOf(current))
-            callers.writeCallerLine(previous, current, *kind);
-        std::swap(previous, current);
+    // Only the line before the current one is ever looked back at. It is looked at where the
+    // reader holds it, and kept aside only when the reader must read on, which may move it.
+    std::string_view previous;
+    std::string kept;
+    std::string_view line;
+    for (;;) {
+        if (!scan.nextLineBuffered()) previous = kept.assign(previous);
+        if (!scan.nextLine(line)) break;
+        if (const auto kind = signOffKindOf(line)) callers.writeCallerLine(previous, line, *kind);
+        previous = line;
     }
     for (const auto& line : tailLines(run.counters, callers.logonDate()))
         writeLine(line);
@@ -28,14 +31,7 @@ void composeDisplayFile(Run& run, const NextLine& nextLine, const LineSink& writ
 void writeDisplayFile(Run& run) {
     LineReader scan(run.scanFile.get());
     DisplayTarget target(run.settings.displayFilePath);
-    composeDisplayFile(
-        run,
-        [&scan]() -> std::optional<std::string_view> {
-            std::string_view line;
-            if (!scan.nextLine(line)) return std::nullopt;
-            return line;
-        },
-        [&target](std::string_view line) { target.writeLine(line); });
+    composeDisplayFile(run, scan, [&target](std::string_view line) { target.writeLine(line); });
     scan.close();
     run.scanFile.reset();
     target.commit();

@@ -30,15 +30,13 @@ const std::string workedLine =
     "@0E@   @0C@ @0E@  33@00@";
 
 // Composes from the given scan lines.
+// Composes from the given scan lines, read back from a scan file as a run does.
 void compose(DisplayFixture& f, const std::vector<std::string>& scan) {
-    std::size_t next = 0;
-    composeDisplayFile(
-        f.run,
-        [&]() -> std::optional<std::string_view> {
-            if (next == scan.size()) return std::nullopt;
-            return scan[next++];
-        },
-        [&f](std::string_view line) { f.lines.emplace_back(line); });
+    const TempDir dir;
+    dir.write("ACTSCAN.DAT", crlf(scan));
+    const FileDescriptor file(open(dir.file("ACTSCAN.DAT").c_str(), O_RDONLY));
+    LineReader reader(file.get());
+    composeDisplayFile(f.run, reader, [&f](std::string_view line) { f.lines.emplace_back(line); });
 }
 
 std::vector<std::string> expectedLines(const Settings& settings,
@@ -112,6 +110,31 @@ TEST(ComposeDisplayFile, NoLimitOnTheNumberOfLines) {
     EXPECT_EQ(f.lines[8 + 1999], workedLine);
     EXPECT_EQ(f.counters[Counter::callCount], 2000);
     EXPECT_EQ(f.lines[8 + 2000 + 2].substr(0, 39), "@0F@Number of Calls.:@0B@ 2000  @0F@Dro");
+}
+
+// A scan file of several of the reader's blocks: the call whose two lines stand either side of
+// where the reader reads on is still joined from its own logon line, wherever that falls (a
+// detail line of every length up to a call's moves it across the calls).
+TEST(ComposeDisplayFile, CallsAcrossTheReadersBlocks) {
+    std::vector<std::string> calls;
+    for (int i = 0; i < 9000; ++i) {
+        calls.push_back(logonLine("CALLER " + std::to_string(i)));
+        calls.push_back(std::string(normalSignOff));
+    }
+    for (std::size_t shift = 0; shift < 130; shift += 7) {
+        SCOPED_TRACE(shift);
+        DisplayFixture f;
+        std::vector<std::string> scan{startLine, "1" + std::string(shift, '-')};
+        scan.insert(scan.end(), calls.begin(), calls.end());
+        compose(f, scan);
+        ASSERT_EQ(f.lines.size(), 8u + 9000u + 14u);
+        for (std::size_t i = 0; i < 9000; ++i) {
+            const std::string name = "CALLER " + std::to_string(i);
+            ASSERT_EQ(testing::callerColumns(f.lines[8 + i]).name,
+                      name + std::string(19 - name.size(), ' '))
+                << i;
+        }
+    }
 }
 
 // Runs the writing phase in a directory of its own.
