@@ -108,19 +108,22 @@ std::string resolvePath(std::string_view name) {
     return resolved;
 }
 
-void failOnPath(int systemError, const std::string& path) {
+int failureCode(int systemError, const std::string& path) {
     if (systemError == ENOENT) {
         // A missing file is 53; a missing directory on the way to it is 76.
         const auto slash = path.find_last_of('/');
         if (slash != std::string::npos && slash != 0) {
             struct stat info {};
             const std::string directory = path.substr(0, slash);
-            if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-                throw RunError{error::pathNotFound};
-            }
+            if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+                return error::pathNotFound;
         }
     }
-    throw RunError{errorCodeFor(systemError)};
+    return errorCodeFor(systemError);
+}
+
+void failOnPath(int systemError, const std::string& path) {
+    throw RunError{failureCode(systemError, path)};
 }
 
 int openForReading(std::string_view name) {

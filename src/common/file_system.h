@@ -17,7 +17,9 @@ std::string resolvePath(std::string_view name);
 // 76 missing directory, 64 empty name, 75 a directory or refused access, ...).
 int openForReading(std::string_view name);
 
-// Throws the error code for a failed operation on `path` (ENOENT told apart into 53 and 76).
+// The error code for a failed operation on `path` (ENOENT told apart into 53 and 76).
+int failureCode(int systemError, const std::string& path);
+// Throws it.
 [[noreturn]] void failOnPath(int systemError, const std::string& path);
 
 // Deletes a file; a file that is already gone is not a failure.

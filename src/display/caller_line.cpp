@@ -81,19 +81,14 @@ bool holdsAtSign(std::string_view line) {
 
 // Counts the call and picks its form, or nothing when it is not listed.
 std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind kind) {
+    const auto form = formOf(fields, run.today, run.settings.showLocals);
+    if (!form) return std::nullopt;
     DailyCounters& counters = run.counters;
-    const bool remote = firstChars(fields.speed(), 5) != firstChars(localSpeed, 5);
-    if (!remote) {
-        if (run.settings.showLocals != "Y") return std::nullopt;
-        ++counters[Counter::callCount];
-        return LineForm::Local;
-    }
-    if (!isTodaysDay(fields.logonDate, run.today)) return std::nullopt;
     ++counters[Counter::callCount];
+    if (*form == LineForm::Local) return form;
     if (const auto counter = kindCounter(kind)) ++counters[*counter];
-    if (!fields.newUser) return LineForm::Regular;
-    ++counters[Counter::newUsers];
-    return LineForm::NewUser;
+    if (*form == LineForm::NewUser) ++counters[Counter::newUsers];
+    return form;
 }
 
 constexpr std::size_t timeWidth = 5;
@@ -189,6 +184,17 @@ void writeLineOf(const LineSink& writeLine, const CallTexts& texts, SignOffKind 
 }
 
 }  // namespace
+
+std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
+                               std::string_view showLocals) {
+    const bool remote = firstChars(fields.speed(), 5) != firstChars(localSpeed, 5);
+    if (!remote) {
+        if (showLocals != "Y") return std::nullopt;
+        return LineForm::Local;
+    }
+    if (!isTodaysDay(fields.logonDate, today)) return std::nullopt;
+    return fields.newUser ? LineForm::NewUser : LineForm::Regular;
+}
 
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form) {
     const LineJoiner joiner(textsOf(fields, kind), kind, form);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace daytally {
 using LineSink = std::function<void(std::string_view)>;
 
 enum class LineForm { Regular, NewUser, Local };
+
+// The form of a call's caller line, or nothing when the call is not listed: a remote call of
+// today's month and day, a local logon (or a call at 38400 bps) when locals are shown.
+std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
+                               std::string_view showLocals);
 
 // The caller line of a call in the given form, with its colour codes.
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form);

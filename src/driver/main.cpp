@@ -2,17 +2,29 @@
 
 #include <cstdio>
 #include <new>
+#include <string_view>
 
 #include "common/clock.h"
 #include "common/interrupt.h"
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
+#include "driver/check.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
 #include "driver/usage.h"
 
 using namespace daytally;
+
+namespace {
+
+int runCheck(int argc, char** argv, const Clock& clock) {
+    const CheckResult result = checkConfiguration(commandTail(argc - 1, argv + 1), clock);
+    std::fwrite(result.report.data(), 1, result.report.size(), stdout);
+    return result.status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Help and version are answered before the terminal is opened, so nothing is drawn.
@@ -21,10 +33,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     installInterruptHandlers();
+    const SystemClock clock;
+    // The check writes nothing and draws nothing: its lines go to standard output.
+    if (argc >= 2 && std::string_view(argv[1]) == "--check") return runCheck(argc, argv, clock);
     std::unique_ptr<Terminal> terminal = Terminal::open();
     NoKeys noKeys;
     Console console(terminal ? static_cast<KeySource&>(*terminal) : noKeys, terminal.get());
-    const SystemClock clock;
 
     int status = 0;
     bool show = true;

@@ -1,0 +1,181 @@
+// `daytally --check` on a node's files: a line for each setting, nothing written, and the exit
+// status that the run itself then ends with.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "support/e2e.h"
+
+namespace daytally::testing {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Every file of the directory with its bytes, to see that nothing changed.
+std::map<std::string, std::string> contents(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& name : dir.names()) {
+        if (!std::filesystem::is_directory(dir.file(name))) files[name] = dir.read(name);
+    }
+    return files;
+}
+
+// A node whose log holds two calls of today and one of another day.
+struct Node {
+    std::vector<std::string> config{"NODE1.LOG", "The Test Board", "Sam SysOp", "TODAY.BBS", "Y"};
+    std::string log = crlf({
+        "---------- " + otherDayLogDate(),
+        "09:00 OLD CALLER [REGULAR] - OLDTOWN at 2400 bps " + otherDayLogDate(),
+        "09:30 Signed off NORMALLY - Time Logged: 30 with 30 left",
+        "---------- " + todayLogDate(),
+        "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps " + todayLogDate(),
+        "      Bulletin #3 read",
+        "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left",
+        "15:02 SAM SYSOP [SYSOP] - NODE 1 CONSOLE on locally " + todayLogDate(),
+        "15:10 Off by DROPPING CARRIER - Time Logged: 8 with 52 left",
+    });
+
+    void stage(const TempDir& dir) const {
+        dir.write("NODE1.CFG", crlf(config));
+        dir.write("NODE1.LOG", log);
+        dir.write("TODAY.BBS", "the old bulletin\r\n");
+    }
+};
+
+TEST(ProgramCheck, AGoodNodeReportsEachSettingAndIsInPlace) {
+    TempDir dir;
+    Node node;
+    node.stage(dir);
+    const auto before = contents(dir);
+    const RunResult result = runProgram(dir, {"--check", "node1.cfg"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string day = todayLogDate().substr(0, 5);
+    const std::string here = dir.path.string();
+    EXPECT_EQ(lines(result.out),
+              (std::vector<std::string>{
+                  "configuration file NODE1.CFG: five lines",
+                  "activity log NODE1.LOG (line 1 of NODE1.CFG): found",
+                  "scan file ACTSCAN.DAT in " + here + ": the directory can be written",
+                  "start line of today (" + day + "): line 4 of the log; 2 calls of today to list",
+                  "display file directory . (line 4 of NODE1.CFG): present and writable; "
+                  "TODAY.BBS would be replaced",
+                  "show locals (line 5 of NODE1.CFG): \"Y\": local logons are listed",
+                  "everything is in place",
+              }));
+    EXPECT_EQ(contents(dir), before) << "the check writes nothing";
+    // The run agrees: it lists the two calls.
+    EXPECT_EQ(runProgram(dir, {"NODE1.CFG"}).status, 0);
+    EXPECT_NE(dir.read("TODAY.BBS").find("JOHN Q PUBLIC"), std::string::npos);
+}
+
+// Each kind of bad node: the line that tells what is wrong, and the same exit status as the
+// run, which fails with it.
+TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
+    const struct {
+        const char* what;
+        std::function<void(Node&, const TempDir&)> spoil;
+        std::vector<std::string> args;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"no configuration file named",
+         [](Node&, const TempDir&) {},
+         {},
+         64,
+         "configuration file: none named (error 64)"},
+        {"a missing configuration file",
+         [](Node&, const TempDir&) {},
+         {"NODE9.CFG"},
+         53,
+         "configuration file NODE9.CFG: no such file or directory (error 53)"},
+        {"four lines",
+         [](Node& n, const TempDir&) { n.config.pop_back(); },
+         {"NODE1.CFG"},
+         62,
+         "configuration file NODE1.CFG: 4 lines, where five are needed (error 62)"},
+        {"a missing log",
+         [](Node& n, const TempDir&) { n.config[0] = "NODE2.LOG"; },
+         {"NODE1.CFG"},
+         53,
+         "activity log NODE2.LOG (line 1 of NODE1.CFG): no such file or directory (error 53)"},
+        {"a log in a missing directory",
+         [](Node& n, const TempDir&) { n.config[0] = "OLD\\A.LOG"; },
+         {"NODE1.CFG"},
+         76,
+         "activity log OLD\\A.LOG (line 1 of NODE1.CFG): no such file or directory (error 76)"},
+        {"an empty log path",
+         [](Node& n, const TempDir&) { n.config[0] = ""; },
+         {"NODE1.CFG"},
+         64,
+         "activity log (line 1 of NODE1.CFG): empty (error 64)"},
+        {"a log without today",
+         [](Node& n, const TempDir&) { n.log = crlf({"---------- " + otherDayLogDate()}); },
+         {"NODE1.CFG"},
+         62,
+         "start line of today (" + todayLogDate().substr(0, 5) + "): none in the log (error 62)"},
+        {"a display directory that is missing",
+         [](Node& n, const TempDir&) { n.config[3] = "DISP\\TODAY.BBS"; },
+         {"NODE1.CFG"},
+         76,
+         "display file directory DISP (line 4 of NODE1.CFG) does not exist (error 76)"},
+        {"a display path that is a directory",
+         [](Node& n, const TempDir& d) {
+             n.config[3] = "BULLETINS";
+             std::filesystem::create_directory(d.file("BULLETINS"));
+         },
+         {"NODE1.CFG"},
+         75,
+         "display file BULLETINS (line 4 of NODE1.CFG): a directory (error 75)"},
+        {"an empty display path",
+         [](Node& n, const TempDir&) { n.config[3] = ""; },
+         {"NODE1.CFG"},
+         64,
+         "display file (line 4 of NODE1.CFG): empty (error 64)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Node node;
+        c.spoil(node, dir);
+        node.stage(dir);
+        const auto before = contents(dir);
+        std::vector<std::string> args{"--check"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult check = runProgram(dir, args);
+        EXPECT_EQ(check.status, c.status);
+        const auto report = lines(check.out);
+        EXPECT_NE(std::find(report.begin(), report.end(), c.line), report.end()) << check.out;
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(report.back(), "the run would end with error " + std::to_string(c.status));
+        EXPECT_EQ(contents(dir), before) << "the check writes nothing";
+        EXPECT_EQ(runProgram(dir, c.args).status, c.status) << "the run ends as the check said";
+    }
+}
+
+// A display file the SysOp made read-only stays so: the check says the run would refuse it.
+TEST(ProgramCheck, AReadOnlyDisplayFileIsRefused) {
+    TempDir dir;
+    Node node;
+    node.stage(dir);
+    chmod(dir.file("TODAY.BBS").c_str(), 0444);
+    const RunResult check = runProgram(dir, {"--check", "NODE1.CFG"});
+    EXPECT_EQ(check.status, 75);
+    const auto report = lines(check.out);
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        "display file TODAY.BBS (line 4 of NODE1.CFG): read-only (error 75)"),
+              report.end())
+        << check.out;
+}
+
+}  // namespace
+}  // namespace daytally::testing
