@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/caller_line.h"
+#include "support/e2e.h"
 #include "support/run_fixture.h"
 
 namespace daytally::testing {
@@ -28,21 +29,6 @@ struct DisplayFixture : RunFixture {
     std::vector<std::string> lines;
     CallerLines callers{run, [this](std::string_view line) { lines.emplace_back(line); }};
 };
-
-// The text without its colour codes (@ and two hexadecimal digits and @).
-inline std::string visibleText(std::string_view line) {
-    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-    std::string text;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '@' && i + 3 < line.size() && hex(line[i + 1]) && hex(line[i + 2]) &&
-            line[i + 3] == '@') {
-            i += 3;
-            continue;
-        }
-        text += line[i];
-    }
-    return text;
-}
 
 // The visible columns of a caller line whose name takes `nameWidth` columns (19 at least).
 struct CallerColumns {

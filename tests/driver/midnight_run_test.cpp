@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "driver/run_sequence.h"
 #include "support/e2e.h"
+#include "support/midnight_clock.h"
 
 namespace daytally {
 namespace {
@@ -15,19 +16,7 @@ namespace {
 using testing::crlf;
 using Lines = std::vector<std::string>;
 
-// Tells `before` at its first reading and `after` at every later one: midnight passes as soon
-// as the run has looked at the clock once.
-class MidnightClock : public Clock {
- public:
-    MidnightClock(std::string before, std::string after)
-        : before_(std::move(before)), after_(std::move(after)) {}
-    std::string today() const override { return readings_++ == 0 ? before_ : after_; }
-    int readings() const { return readings_; }
-
- private:
-    std::string before_, after_;
-    mutable int readings_ = 0;
-};
+using testing::MidnightClock;
 
 // Runs in a fresh temporary directory, as the program does in the BBS's directory.
 class MidnightRun : public ::testing::Test {

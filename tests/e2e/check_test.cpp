@@ -12,14 +12,6 @@
 namespace daytally::testing {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 // Every file of the directory with its bytes, to see that nothing changed.
 std::map<std::string, std::string> contents(const TempDir& dir) {
     std::map<std::string, std::string> files;
@@ -61,7 +53,7 @@ TEST(ProgramCheck, AGoodNodeReportsEachSettingAndIsInPlace) {
     EXPECT_EQ(result.err, "");
     const std::string day = todayLogDate().substr(0, 5);
     const std::string here = dir.path.string();
-    EXPECT_EQ(lines(result.out),
+    EXPECT_EQ(textLines(result.out),
               (std::vector<std::string>{
                   "configuration file NODE1.CFG: five lines",
                   "activity log NODE1.LOG (line 1 of NODE1.CFG): found",
@@ -153,7 +145,7 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const RunResult check = runProgram(dir, args);
         EXPECT_EQ(check.status, c.status);
-        const auto report = lines(check.out);
+        const auto report = textLines(check.out);
         EXPECT_NE(std::find(report.begin(), report.end(), c.line), report.end()) << check.out;
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.back(), "the run would end with error " + std::to_string(c.status));
@@ -170,7 +162,7 @@ TEST(ProgramCheck, AReadOnlyDisplayFileIsRefused) {
     chmod(dir.file("TODAY.BBS").c_str(), 0444);
     const RunResult check = runProgram(dir, {"--check", "NODE1.CFG"});
     EXPECT_EQ(check.status, 75);
-    const auto report = lines(check.out);
+    const auto report = textLines(check.out);
     EXPECT_NE(std::find(report.begin(), report.end(),
                         "display file TODAY.BBS (line 4 of NODE1.CFG): read-only (error 75)"),
               report.end())

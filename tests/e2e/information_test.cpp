@@ -7,14 +7,6 @@
 namespace daytally::testing {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 TEST(ProgramInformation, HelpPrintsTheUsageAndVersionItsNumber) {
     TempDir dir;
     const std::string usage = runProgram(dir, {"--help"}).out;
@@ -41,7 +33,7 @@ TEST(ProgramInformation, HelpPrintsTheUsageAndVersionItsNumber) {
 
 TEST(ProgramInformation, UsageNamesBothWaysTheFiveLinesAndTheManual) {
     TempDir dir;
-    const auto usage = lines(runProgram(dir, {"--help"}).out);
+    const auto usage = textLines(runProgram(dir, {"--help"}).out);
     ASSERT_GE(usage.size(), 2u);
     EXPECT_EQ(usage[0], "Usage: daytally CONFIG-FILE");
     EXPECT_EQ(usage[1], "       daytally /C");

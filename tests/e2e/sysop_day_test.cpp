@@ -36,21 +36,6 @@ Lines splitLines(const std::string& text) {
     return lines;
 }
 
-// What a caller sees of a line: colour codes (@, two hexadecimal digits, @) show nothing.
-std::string visible(const std::string& line) {
-    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-    std::string text;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '@' && i + 3 < line.size() && hex(line[i + 1]) && hex(line[i + 2]) &&
-            line[i + 3] == '@') {
-            i += 3;
-            continue;
-        }
-        text += line[i];
-    }
-    return text;
-}
-
 std::size_t count(const std::string& text, const std::string& phrase) {
     std::size_t n = 0;
     for (auto at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at + 1))
@@ -90,7 +75,7 @@ Bulletin runOn(const Lines& log, const std::string& bbsName = "The Test Board",
 Lines namesOf(const Bulletin& bulletin) {
     Lines names;
     for (const auto& line : bulletin.callers) {
-        std::string name = visible(line).substr(15, 19);
+        std::string name = visibleText(line).substr(15, 19);
         name.erase(name.find_last_not_of(' ') + 1);
         names.push_back(name);
     }
@@ -182,7 +167,7 @@ TEST(SysopDay, BusyDaysShowTheirCountsWhole) {
                   "@0E@ 1200 Baud Calls:@0A@ 0     @0E@ 2400 Baud Calls:@0A@" + c.callsColumn +
                       "@0E@ 9600 Baud Calls.......:@0A@ 0 ");
         for (const auto& line : bulletin.statistics) {
-            EXPECT_EQ(visible(line).size(), 75u) << line;
+            EXPECT_EQ(visibleText(line).size(), 75u) << line;
         }
     }
 }
@@ -209,7 +194,7 @@ TEST(SysopDay, SpeedsAreTakenWhole) {
     const Bulletin bulletin = runOn(log, "The Test Board", "Sam SysOp", "N");
     Lines speeds;
     for (const auto& line : bulletin.callers) {
-        speeds.push_back(visible(line).substr(63, 6));
+        speeds.push_back(visibleText(line).substr(63, 6));
     }
     EXPECT_EQ(speeds, shown);
     ASSERT_EQ(bulletin.statistics.size(), 8u);
@@ -236,12 +221,12 @@ TEST(SysopDay, CallersCannotInjectDisplayCodes) {
     EXPECT_EQ(bulletin.callers[0], "@0E@" + today +
                                        " @0A@13:00 @0B@?CLS??PAUSE?        ?4F?HELL, MI          "
                                        "@0D@13:40@0F@  2400 @0E@   @0C@ @0E@  ?PAUSE?@00@");
-    EXPECT_EQ(visible(bulletin.callers[1]).substr(15, 19), "?0E???" + std::string(13, ' '));
-    EXPECT_EQ(visible(bulletin.callers[1]).substr(63, 6), " ???? ");
-    EXPECT_EQ(visible(bulletin.callers[2]).substr(0, 8), " ?PAUSE?");
+    EXPECT_EQ(visibleText(bulletin.callers[1]).substr(15, 19), "?0E???" + std::string(13, ' '));
+    EXPECT_EQ(visibleText(bulletin.callers[1]).substr(63, 6), " ???? ");
+    EXPECT_EQ(visibleText(bulletin.callers[2]).substr(0, 8), " ?PAUSE?");
     EXPECT_NE(bulletin.heading.find(" Statistics For  ?PAUSE? "), std::string::npos);
     for (const auto& line : bulletin.callers) {
-        EXPECT_EQ(visible(line).find('@'), std::string::npos) << line;
+        EXPECT_EQ(visibleText(line).find('@'), std::string::npos) << line;
     }
     std::string all;
     for (const auto& line : bulletin.lines)

@@ -9,6 +9,7 @@
 
 #include "common/run_error.h"
 #include "scan_fixture.h"
+#include "support/midnight_clock.h"
 #include "support/run_fixture.h"
 
 namespace daytally {
@@ -17,19 +18,7 @@ namespace {
 using testing::crlf;
 using Lines = std::vector<std::string>;
 
-// A clock that tells the day before for its first `late` readings, then the day itself.
-class MidnightClock : public Clock {
- public:
-    explicit MidnightClock(int late) : late_(late) {}
-    std::string today() const override {
-        return ++readings_ <= late_ ? "12-20-1992" : "12-21-1992";
-    }
-    int readings() const { return readings_; }
-
- private:
-    int late_;
-    mutable int readings_ = 0;
-};
+using testing::MidnightClock;
 
 class ScanActivityLog : public testing::InTempDirectory {
  protected:
@@ -157,7 +146,7 @@ TEST_F(ScanActivityLog, EndsTenLinesWithTheCountEleven) {
 
 // The date is read once as the scan begins: a run that goes past midnight keeps to its day.
 TEST_F(ScanActivityLog, ReadsTheDateOnceAsTheScanBegins) {
-    const MidnightClock midnight(1);
+    const MidnightClock midnight("12-20-1992", "12-21-1992");
     date = &midnight;
     scan(crlf({"A 12/21/92", "B 12/20/92", "C 12/21/92", "10:00 X"}));
     EXPECT_EQ(scanFile(), crlf({"B 12/20/92", "10:00 X"}));

@@ -136,4 +136,29 @@ inline std::string crlf(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The lines of a text ended by LF.
+inline std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+// What a caller sees of a bulletin line: colour codes (@, two hexadecimal digits, @) show
+// nothing.
+inline std::string visibleText(std::string_view line) {
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '@' && i + 3 < line.size() && hex(line[i + 1]) && hex(line[i + 2]) &&
+            line[i + 3] == '@') {
+            i += 3;
+            continue;
+        }
+        text += line[i];
+    }
+    return text;
+}
+
 }  // namespace daytally::testing
