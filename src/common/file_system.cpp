@@ -123,7 +123,7 @@ int failureCode(int systemError, const std::string& path) {
 }
 
 void failOnPath(int systemError, const std::string& path) {
-    throw RunError{failureCode(systemError, path)};
+    throw RunError{failureCode(systemError, path), systemError, path};
 }
 
 int openForReading(std::string_view name) {

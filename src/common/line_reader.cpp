@@ -80,7 +80,11 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
     do {
         got = ownsFd_ ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) throw RunError{errorCodeFor(errno)};
+    if (got < 0) {
+        RunError failure{errorCodeFor(errno), errno};
+        failure.subject = subject_;
+        throw failure;
+    }
     return got;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ class LineReader {
     explicit LineReader(std::string_view name);
     // Reads the open file `fd` (not owned) from its beginning, whatever its offset.
     explicit LineReader(int fd);
+    // What the file is to the SysOp ("activity log NODE1.LOG"), for the words of a failure.
+    void describeAs(std::string subject) { subject_ = std::move(subject); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
@@ -57,6 +60,7 @@ class LineReader {
     ssize_t readMore(char* into, std::size_t room);
 
     int fd_ = -1;
+    std::string subject_;
     bool ownsFd_ = true;
     std::vector<char> buffer_;
     std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line

@@ -63,8 +63,8 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
     while (done < size) {
         const ssize_t wrote = ::write(fd_, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) throw RunError{errorCodeFor(errno)};
-        if (wrote == 0) throw RunError{error::diskFull};
+        if (wrote < 0) fail(errorCodeFor(errno), errno);
+        if (wrote == 0) fail(error::diskFull, 0);
         done += static_cast<std::size_t>(wrote);
     }
     if (forcedToDisk_) startWriteBack(size);
@@ -80,6 +80,12 @@ void LineWriter::startWriteBack(std::size_t size) {
 #endif
 }
 
+void LineWriter::fail(int code, int systemError) const {
+    RunError failure{code, systemError};
+    failure.subject = subject_;
+    throw failure;
+}
+
 int LineWriter::release() {
     flush();
     return std::exchange(fd_, -1);
@@ -89,11 +95,11 @@ void LineWriter::close(bool sync) {
     if (fd_ < 0) return;
     flush();
     if (sync && fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-        throw RunError{errorCodeFor(errno)};
+        fail(errorCodeFor(errno), errno);
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw RunError{errorCodeFor(errno)};
+    if (::close(fd) != 0 && errno != EINTR) fail(errorCodeFor(errno), errno);
 }
 
 }  // namespace daytally

@@ -17,6 +17,8 @@ class LineWriter {
     // A writer of a file that `close(true)` will force to disk hands each full buffer to the
     // disk at once, so that little is left to wait for at the close.
     explicit LineWriter(int fd, bool forcedToDisk = false);
+    // What the file is to the SysOp ("scan file ACTSCAN.DAT"), for the words of a failure.
+    void describeAs(std::string subject) { subject_ = std::move(subject); }
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
     ~LineWriter();
@@ -38,7 +40,10 @@ class LineWriter {
 
     void startWriteBack(std::size_t size);
 
+    [[noreturn]] void fail(int code, int systemError) const;
+
     int fd_;
+    std::string subject_;
     bool forcedToDisk_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;

@@ -1,17 +1,44 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 namespace daytally {
 
-// The one failure of a run: it carries the error code to the trap in the driver.
+// The one failure of a run: it carries the error code to the trap in the driver, and what the
+// trap needs to tell the SysOp in words what failed: the system's error number where a call
+// failed, the file it failed on where the failing step knows it, or a whole sentence where
+// the failure needs one of its own.
 class RunError : public std::exception {
  public:
-    explicit RunError(int code) : code(code) {}
+    explicit RunError(int code, int systemError = 0, std::string path = {})
+        : code(code), systemError(systemError), path(std::move(path)) {}
     const char* what() const noexcept override { return "daytally run error"; }
 
     int code;
+    int systemError;
+    std::string path;
+    std::string subject{};  // the file that failed, as the SysOp knows it, where it is known
+    std::string detail{};   // a whole sentence of its own
 };
+
+// What the run is at: each step that can fail names its file first, so that a failure can be
+// told with the file it is about and where that file was named.
+struct FailureNote {
+    std::string what;    // "activity log", "display file", ...
+    std::string path;    // the file as the run names it
+    std::string origin;  // where it was named: "line 1 of NODE1.CFG", or nothing
+    std::string atEnd;   // what running out of lines means here (error 62)
+};
+
+// The file of a note as the words of a failure name it: "activity log NODE1.LOG (line 1 of
+// NODE1.CFG)".
+inline std::string subjectOf(const FailureNote& note) {
+    std::string subject = note.what;
+    if (!note.path.empty()) subject += " " + note.path;
+    if (!note.origin.empty()) subject += " (" + note.origin + ")";
+    return subject;
+}
 
 // Error codes the program raises itself.
 namespace error {

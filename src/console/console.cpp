@@ -5,7 +5,9 @@
 namespace daytally {
 
 std::string NoKeys::readKey() {
-    throw RunError{error::deviceUnavailable};
+    RunError failure{error::deviceUnavailable};
+    failure.detail = "the form needs a terminal to be typed into";
+    throw failure;
 }
 
 std::string ScriptedKeys::readKey() {

@@ -41,10 +41,10 @@ class Progress {
     // What the last step drew, and where and how, so that the next count is its digits counted
     // up rather than converted and drawn afresh for every line.
     struct Shown {
-        std::string text;     // the label followed by the number text of the count
+        std::string text;           // the label followed by the number text of the count
         std::uint64_t version = 0;  // the screen's version right after the drawing
         std::uint8_t colours = 0;
-        bool roomForADigit = false;  // the row is not the last, and the count can grow in it
+        bool roomForADigit = false;   // the row is not the last, and the count can grow in it
         std::size_t spinnerCell = 0;  // where the spinner and the count's last digit stand
         std::size_t lastDigitCell = 0;
     } shown_;

@@ -374,7 +374,11 @@ void Terminal::bell() {
 }
 
 std::string Terminal::readKey() {
-    if (!keyboard_) throw RunError{error::deviceUnavailable};
+    if (!keyboard_) {
+        RunError failure{error::deviceUnavailable};
+        failure.detail = "the form needs a keyboard: standard input is no terminal";
+        throw failure;
+    }
     takeWaitingBytes();
     followResize();
     // Keys typed while the screen cannot be seen whole, or before it is shown again, are

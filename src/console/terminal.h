@@ -75,7 +75,7 @@ class Terminal : public Mirror, public KeySource {
     bool wholeScreenRequired_ = false;
     bool askingShown_ = false;  // the terminal shows the request for a larger one
     std::uint64_t paintedVersion_ = 0;
-    bool stale_ = true;  // what the terminal shows must be drawn afresh
+    bool stale_ = true;        // what the terminal shows must be drawn afresh
     long long lastPaint_ = 0;  // coarse milliseconds
     Clock::time_point lastBell_{};
     std::string pending_;  // bytes read from the keyboard that make no whole key yet

@@ -6,6 +6,7 @@
 #include "display/display_lines.h"
 #include "display/display_target.h"
 #include "scan/line_kinds.h"
+#include "scan/scan_file.h"
 
 namespace daytally {
 
@@ -30,6 +31,8 @@ void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine) {
 
 void writeDisplayFile(Run& run) {
     LineReader scan(run.scanFile.get());
+    scan.describeAs(std::string("scan file ") + scanFileName);
+    noteFile(run, "display file", run.settings.displayFilePath, 4);
     DisplayTarget target(run.settings.displayFilePath);
     composeDisplayFile(run, scan, [&target](std::string_view line) { target.writeLine(line); });
     scan.close();

@@ -1,5 +1,8 @@
 #include "driver/error_trap.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "common/text.h"
 
 namespace daytally {
@@ -45,6 +48,86 @@ std::string errorMessage(int errorCode) {
         default:
             return numberText(errorCode);
     }
+}
+
+namespace {
+
+// What a code means where no system call's own words say it.
+std::string wordsForCode(int code) {
+    switch (code) {
+        case 5:
+            return "an illegal argument of a text operation";
+        case 24:
+            return "the device did not answer in time";
+        case 25:
+            return "the device reported a fault";
+        case 27:
+            return "out of paper";
+        case 53:
+            return "no such file or directory";
+        case 57:
+            return "input/output error";
+        case 61:
+            return "the disk is full";
+        case 62:
+            return "no more lines";
+        case 64:
+            return "no file name given";
+        case 67:
+            return "too many open files";
+        case 68:
+            return "no device there, or nobody reads it";
+        case 70:
+            return "the disk is write-protected";
+        case 71:
+            return "the drive is not ready";
+        case 72:
+            return "a media error";
+        case 75:
+            return "access refused";
+        case 76:
+            return "a directory on the way does not exist";
+        default:
+            return "error" + numberText(code);
+    }
+}
+
+// The system's words, as the shell's tools print them.
+std::string systemWords(int systemError) {
+    std::string words = std::strerror(systemError);
+    if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
+    return words;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string failureLine(const RunError& failure, const FailureNote& note) {
+    if (failure.code == error::outOfMemory) return {};
+    if (!failure.detail.empty()) return "daytally: " + failure.detail;
+    if (failure.code == error::pathNotFound && failure.subject.empty()) {
+        const std::string path = failure.path.empty() ? note.path : failure.path;
+        std::string line = "daytally: " + note.what + " directory " + directoryOf(path);
+        if (!note.origin.empty()) line += " (" + note.origin + ")";
+        return line + " does not exist";
+    }
+    FailureNote named = note;
+    if (named.path.empty()) named.path = failure.path;
+    const std::string subject = failure.subject.empty() ? subjectOf(named) : failure.subject;
+    std::string words;
+    if (failure.systemError != 0) {
+        words = systemWords(failure.systemError);
+    } else if (failure.code == error::readPastEnd && !note.atEnd.empty()) {
+        words = note.atEnd;
+    } else {
+        words = wordsForCode(failure.code);
+    }
+    return "daytally: " + (subject.empty() ? std::string("the run") : subject) + ": " + words;
 }
 
 void reportError(Screen& screen, int errorCode) {

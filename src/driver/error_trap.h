@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/run_error.h"
 #include "console/screen.h"
 
 namespace daytally {
@@ -10,5 +11,10 @@ namespace daytally {
 std::string errorMessage(int errorCode);
 // Clears the screen in the colours in force and writes the three-line error report.
 void reportError(Screen& screen, int errorCode);
+
+// The line that follows the report on standard error: what failed, which file, in the
+// system's own words, and where the file was named; empty for out of memory, which ends the
+// run without a word.
+std::string failureLine(const RunError& failure, const FailureNote& note);
 
 }  // namespace daytally

@@ -42,13 +42,16 @@ int main(int argc, char** argv) {
 
     int status = 0;
     bool show = true;
+    FailureNote note;
+    std::string words;
     // The one error trap of the run.
     try {
-        runDaytally(commandArgument(commandTail(argc, argv)), console, clock);
+        runDaytally(commandArgument(commandTail(argc, argv)), console, clock, note);
     } catch (const RunError& failure) {
         status = failure.code;
         show = failure.code != error::outOfMemory;
         if (show) reportError(console.screen, failure.code);
+        words = failureLine(failure, note);
     } catch (const std::bad_alloc&) {
         status = error::outOfMemory;
         show = false;
@@ -60,5 +63,7 @@ int main(int argc, char** argv) {
         const std::string text = screenAsText(console.screen);
         std::fputs(text.c_str(), status == 0 ? stdout : stderr);
     }
+    // Below the final screen, or after the report's rows: cron mail tells which node failed.
+    if (!words.empty()) std::fprintf(stderr, "%s\n", words.c_str());
     return status;
 }

@@ -53,20 +53,32 @@ std::string commandArgument(std::string_view tail) {
 }
 
 void runDaytally(const std::string& argument, Console& console, const Clock& clock) {
+    FailureNote note;
+    runDaytally(argument, console, clock, note);
+}
+
+void runDaytally(const std::string& argument, Console& console, const Clock& clock,
+                 FailureNote& note) {
     console.screen.clearScreen();
     if (argument == "/C") {
+        note = {"configuration file", "", "typed into the form", ""};
         runCreationForm(console);
         return;
     }
-    Run run{{}, {}, Progress(console), console, clock};
+    Run run{{}, {}, Progress(console), console, clock, note};
+    run.configurationPath = argument;
+    note = {"configuration file", argument, argument.empty() ? "named on the command line" : "",
+            "holds fewer than five lines"};
     readConfiguration(argument, run.settings);
     console.screen.setColours(14, 2);
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+    noteScanFile(run);
     const ScanLock lock(console);
     scanActivityLog(run);
     switchToWritingPhase(run);
     writeDisplayFile(run);
     showCompletionBox(console.screen);
+    noteScanFile(run);
     deleteFile(scanFileName);
 }
 

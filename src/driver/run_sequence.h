@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/clock.h"
+#include "common/run_error.h"
 #include "console/console.h"
 
 namespace daytally {
@@ -14,7 +15,9 @@ std::string commandTail(int argc, const char* const* argv);
 std::string commandArgument(std::string_view tail);
 
 // One whole run for the argument: the creation form for "/C", otherwise a normal run.
-// Failures leave as RunError for the trap.
+// Failures leave as RunError for the trap; `note` tells it what the run was at.
+void runDaytally(const std::string& argument, Console& console, const Clock& clock,
+                 FailureNote& note);
 void runDaytally(const std::string& argument, Console& console, const Clock& clock);
 
 }  // namespace daytally

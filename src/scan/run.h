@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/file_descriptor.h"
+#include "common/run_error.h"
 #include "common/settings.h"
 #include "console/console.h"
 #include "console/progress.h"
@@ -18,12 +19,27 @@ struct Run {
     Progress progress;
     Console& console;
     const Clock& clock;
+    // What the run is at, for the words of a failure; owned by the error trap.
+    FailureNote& note;
     // Today's date as MM-DD-YYYY, read once when the scan begins: a run that goes past
     // midnight keeps to the day it began.
     std::string today{};
     // The scan file as the scan wrote it, kept open for the writing phase, which reads it
     // back from here rather than by its name.
     FileDescriptor scanFile{};
+    // The configuration file as the command named it.
+    std::string configurationPath{};
 };
+
+// Tells the note that the run is at the scan file, which it names with the current directory
+// (the node a failure is about).
+void noteScanFile(Run& run);
+
+// Tells the note what the run is at: a file named on line `line` of the configuration file.
+inline void noteFile(Run& run, std::string what, std::string path, int line,
+                     std::string atEnd = {}) {
+    run.note = {std::move(what), std::move(path),
+                "line " + std::to_string(line) + " of " + run.configurationPath, std::move(atEnd)};
+}
 
 }  // namespace daytally

@@ -12,6 +12,7 @@
 #include "common/file_system.h"
 #include "common/run_error.h"
 #include "common/text.h"
+#include "scan/run.h"
 
 namespace daytally {
 
@@ -39,17 +40,29 @@ void removeOldScanFiles() {
 
 }  // namespace
 
+void noteScanFile(Run& run) {
+    char here[4096];
+    const std::string directory = getcwd(here, sizeof here) != nullptr ? here : ".";
+    run.note = {"scan file", directory + "/" + scanFileName, "", ""};
+}
+
 int createScanFile(mode_t mode) {
     removeOldScanFiles();
     int fd;
     do {
         fd = open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw RunError{errno == EEXIST ? error::accessDenied : errorCodeFor(errno)};
+    if (fd < 0 && errno == EEXIST) {
+        // Put back under the name in between, or a directory that cannot go by unlink.
+        struct stat there {};
+        const bool directory = lstat(scanFileName, &there) == 0 && S_ISDIR(there.st_mode);
+        throw RunError{error::accessDenied, directory ? EISDIR : EEXIST};
+    }
+    if (fd < 0) throw RunError{errorCodeFor(errno), errno};
     if (fchmod(fd, mode & 0777) != 0) {
         const int failure = errno;
         close(fd);
-        throw RunError{errorCodeFor(failure)};
+        throw RunError{errorCodeFor(failure), failure};
     }
     return fd;
 }

@@ -30,9 +30,16 @@ std::string_view findStartLine(LineReader& log, Run& run) {
 void scanActivityLog(Run& run) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
+    noteFile(run, "activity log", run.settings.activityLogPath, 1);
     LineReader log(run.settings.activityLogPath);
+    log.describeAs(subjectOf(run.note));
+    noteScanFile(run);
     LineWriter scanFile(createScanFile(fileMode(log.fd())));
+    scanFile.describeAs(subjectOf(run.note));
     run.today = run.clock.today();
+    noteFile(
+        run, "activity log", run.settings.activityLogPath, 1,
+        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")");
 
     const std::string_view startLine = findStartLine(log, run);
     scanFile.writeLine(startLine);

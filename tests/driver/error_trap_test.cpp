@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "console/plain_output.h"
 
 namespace daytally {
@@ -61,6 +63,62 @@ TEST(ErrorMessage, NamesEveryCodeOfTheTable) {
     for (const auto& c : cases)
         EXPECT_EQ(errorMessage(c.code), c.message) << c.code;
     EXPECT_EQ(errorMessage(64), errorMessage(53));
+}
+
+}  // namespace
+}  // namespace daytally
+
+namespace daytally {
+namespace {
+
+// The failure's own line: the file and where it was named, in the system's words where a call
+// failed, else in words of the code; every code that can arise has some.
+TEST(FailureLine, TellsWhatFailedWhereAndWhy) {
+    const FailureNote log{"activity log", "/srv/bbs/NODE1.LOG", "line 1 of NODE1.CFG",
+                          "holds no line of today (12/23)"};
+    auto withDetail = [](RunError failure, std::string detail) {
+        failure.detail = std::move(detail);
+        return failure;
+    };
+    auto withSubject = [](RunError failure, std::string subject) {
+        failure.subject = std::move(subject);
+        return failure;
+    };
+    const struct {
+        RunError failure;
+        FailureNote note;
+        std::string line;
+    } cases[] = {
+        {RunError{53, ENOENT, "/srv/bbs/NODE1.LOG"}, log,
+         "daytally: activity log /srv/bbs/NODE1.LOG (line 1 of NODE1.CFG): no such file or "
+         "directory"},
+        {RunError{76, ENOENT, "/srv/bbs/disp/CALLERS.BBS"},
+         {"display file", "/srv/bbs/disp/CALLERS.BBS", "line 4 of NODE2.CFG", ""},
+         "daytally: display file directory /srv/bbs/disp (line 4 of NODE2.CFG) does not exist"},
+        {RunError{62}, log,
+         "daytally: activity log /srv/bbs/NODE1.LOG (line 1 of NODE1.CFG): holds no line of "
+         "today (12/23)"},
+        {withDetail(RunError{75}, "another run held the lock on /srv/bbs for 60 s"), log,
+         "daytally: another run held the lock on /srv/bbs for 60 s"},
+        {withSubject(RunError{61, ENOSPC}, "scan file /srv/bbs/ACTSCAN.DAT"), log,
+         "daytally: scan file /srv/bbs/ACTSCAN.DAT: no space left on device"},
+        {RunError{75, EACCES, "NODE1.CFG"},
+         {"configuration file", "", "typed into the form", ""},
+         "daytally: configuration file NODE1.CFG (typed into the form): permission denied"},
+        {RunError{7}, log, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failureLine(c.failure, c.note), c.line) << c.failure.code;
+    }
+}
+
+TEST(FailureLine, EveryCodeWithoutASystemErrorHasItsWords) {
+    const FailureNote note{"display file", "OUT.BBS", "", ""};
+    for (const int code : {5, 24, 25, 27, 53, 57, 61, 62, 64, 67, 68, 70, 71, 72, 75, 99}) {
+        const std::string line = failureLine(RunError{code}, note);
+        EXPECT_TRUE(line.starts_with("daytally: display file OUT.BBS: ")) << line;
+        EXPECT_GT(line.size(), std::string("daytally: display file OUT.BBS: ").size()) << code;
+    }
 }
 
 }  // namespace

@@ -22,11 +22,19 @@ std::string filledScanFile() {
     return crlf({"----------  " + today, logonLine(call, today), signOffLine(call)});
 }
 
+// Today's month and day as the failure's line gives them: "(12/23)".
+std::string todayDay() {
+    return "(" + todayLogDate().substr(0, 5) + ")";
+}
+
 struct Case {
     const char* what;
     std::function<void(Node&, const TempDir&)> setup;
     int status;
     Scan scan;
+    // The failure's own line after the report, with DIR for the test's directory; only that
+    // there is one where none is given.
+    std::string detail{};
 };
 
 // The node's files and an old bulletin in place, then the case's own changes.
@@ -45,6 +53,14 @@ void expectFailure(const TempDir& dir, const Case& c) {
     const Outcome result = runIn(dir.path, {"NODE1.CFG"});
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, reportFor(c.status));
+    if (c.detail.empty()) {
+        EXPECT_TRUE(result.detail.starts_with("daytally: ")) << result.detail;
+    } else {
+        std::string detail = c.detail;
+        if (const auto at = detail.find("DIR"); at != std::string::npos)
+            detail.replace(at, 3, dir.path.string());
+        EXPECT_EQ(result.detail, detail);
+    }
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(dir.read("TODAY.BBS"), oldBulletin);
     auto after = snapshot(dir.path);
@@ -61,17 +77,23 @@ void expectFailure(const TempDir& dir, const Case& c) {
 
 TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
     const Case cases[] = {
-        {"log missing", [](Node& n, const TempDir&) { n.log = "NOLOG.LOG"; }, 53, Scan::Absent},
+        {"log missing", [](Node& n, const TempDir&) { n.log = "NOLOG.LOG"; }, 53, Scan::Absent,
+         "daytally: activity log NOLOG.LOG (line 1 of NODE1.CFG): no such file or directory"},
         {"log in a missing directory",
-         [](Node& n, const TempDir&) { n.log = "NOWHERE\\ACTIVITY.LOG"; }, 76, Scan::Absent},
-        {"log path empty", [](Node& n, const TempDir&) { n.log = ""; }, 64, Scan::Absent},
+         [](Node& n, const TempDir&) { n.log = "NOWHERE\\ACTIVITY.LOG"; }, 76, Scan::Absent,
+         "daytally: activity log directory NOWHERE (line 1 of NODE1.CFG) does not exist"},
+        {"log path empty", [](Node& n, const TempDir&) { n.log = ""; }, 64, Scan::Absent,
+         "daytally: activity log (line 1 of NODE1.CFG): no file name given"},
         {"log that fails to read", [](Node& n, const TempDir&) { n.log = "/proc/self/mem"; }, 57,
-         Scan::Empty},
+         Scan::Empty,
+         "daytally: activity log /PROC/SELF/MEM (line 1 of NODE1.CFG): input/output error"},
         {"log without today",
          [](Node&, const TempDir& d) {
              d.write("ACTIVITY.LOG", crlf({"---------- " + otherDayLogDate()}));
          },
-         62, Scan::Empty},
+         62, Scan::Empty,
+         "daytally: activity log ACTIVITY.LOG (line 1 of NODE1.CFG): holds no line of today " +
+             todayDay()},
         {"empty log", [](Node&, const TempDir& d) { d.write("ACTIVITY.LOG", ""); }, 62,
          Scan::Empty},
         // The run waits for the FIFO's writer, which opens it and writes nothing: an empty log.
@@ -84,10 +106,12 @@ TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
          62, Scan::Empty},
         {"scan file that is a directory",
          [](Node&, const TempDir& d) { std::filesystem::create_directory(d.file("ACTSCAN.DAT")); },
-         75, Scan::AsBefore},
-        {"display path empty", [](Node& n, const TempDir&) { n.display = ""; }, 64, Scan::Filled},
+         75, Scan::AsBefore, "daytally: scan file DIR/ACTSCAN.DAT: is a directory"},
+        {"display path empty", [](Node& n, const TempDir&) { n.display = ""; }, 64, Scan::Filled,
+         "daytally: display file (line 4 of NODE1.CFG): no file name given"},
         {"display in a missing directory",
-         [](Node& n, const TempDir&) { n.display = "NOWHERE\\TODAY.BBS"; }, 76, Scan::Filled},
+         [](Node& n, const TempDir&) { n.display = "NOWHERE\\TODAY.BBS"; }, 76, Scan::Filled,
+         "daytally: display file directory NOWHERE (line 4 of NODE1.CFG) does not exist"},
         {"display path that is a directory",
          [](Node& n, const TempDir& d) {
              n.display = "BULLETINS";
@@ -95,14 +119,16 @@ TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
          },
          75, Scan::Filled},
         {"display on a full device", [](Node& n, const TempDir&) { n.display = "/dev/full"; }, 61,
-         Scan::Filled},
+         Scan::Filled,
+         "daytally: display file /dev/full (line 4 of NODE1.CFG): no space left on device"},
         // Nobody reads this FIFO: the run fails rather than waiting for a reader.
         {"display that is a FIFO without a reader",
          [](Node& n, const TempDir& d) {
              n.display = "OUT.FIFO";
              mkfifo(d.file("OUT.FIFO").c_str(), 0600);
          },
-         68, Scan::Filled},
+         68, Scan::Filled,
+         "daytally: display file OUT.FIFO (line 4 of NODE1.CFG): no such device or address"},
     };
     for (const auto& c : cases) {
         TempDir dir;

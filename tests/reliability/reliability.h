@@ -31,8 +31,9 @@ struct Outcome {
     int status = -1;  // exit status, or 128 + signal
     int signal = 0;   // the signal that ended it, 0 when it exited
     std::string out;
-    std::string err;
-    long peakKiB = 0;  // peak resident memory
+    std::string err;     // standard error without the failure's own line
+    std::string detail;  // that line, "daytally: ..."
+    long peakKiB = 0;    // peak resident memory
 };
 
 struct RunOptions {
@@ -104,6 +105,7 @@ class Child {
         result.peakKiB = usage.ru_maxrss;
         result.out = slurp(outName_);
         result.err = slurp(errName_);
+        splitFailureLine(result.err, result.detail);
         std::filesystem::remove(outName_);
         std::filesystem::remove(errName_);
         return result;

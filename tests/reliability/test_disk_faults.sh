@@ -66,7 +66,9 @@ expect_failure() {  # name, dir, code, message, bulletin, directory that must ho
     local name=$1 dir=$2 code=$3 message=$4 bulletin=$5 quiet=$6 status=0
     (cd "$dir" && "$program" NODE1.CFG >"$work/out" 2>"$work/err") || status=$?
     [ "$status" = "$code" ] || fail "$name: exit status $status, wanted $code"
-    [ "$(cat "$work/err")" = "$(report "$code" "$message")" ] || fail "$name: report $(cat "$work/err")"
+    # The report's rows, then the failure's own line.
+    [ "$(sed '$d' "$work/err")" = "$(report "$code" "$message")" ] || fail "$name: report $(cat "$work/err")"
+    [[ "$(tail -n 1 "$work/err")" == "daytally: "* ]] || fail "$name: no line telling the failure"
     [ ! -s "$work/out" ] || fail "$name: printed on stdout"
     [ "$(cat "$bulletin")" = "$old" ] || fail "$name: the old bulletin changed"
     local extra

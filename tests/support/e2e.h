@@ -66,8 +66,20 @@ class TempDir {
 struct RunResult {
     int status = -1;  // exit status, or 128 + signal
     std::string out;
-    std::string err;
+    std::string err;     // standard error without the failure's own line
+    std::string detail;  // that line, "daytally: ..." without its line end
 };
+
+// Standard error's last line, when it is the failure's own line ("daytally: ..."), taken off
+// into `detail`.
+inline void splitFailureLine(std::string& err, std::string& detail) {
+    const std::size_t end = err.size() >= 1 && err.back() == '\n' ? err.size() - 1 : err.size();
+    const std::size_t start = err.rfind('\n', end == 0 ? 0 : end - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    if (err.compare(from, 10, "daytally: ") != 0 || end <= from) return;
+    detail = err.substr(from, end - from);
+    err.erase(from);
+}
 
 inline std::string slurp(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -106,6 +118,7 @@ inline RunResult runProgram(const TempDir& dir, const std::vector<std::string>& 
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = slurp(outName);
     result.err = slurp(errName);
+    splitFailureLine(result.err, result.detail);
     std::filesystem::remove(outName);
     std::filesystem::remove(errName);
     return result;

@@ -18,11 +18,13 @@ struct RunFixture {
     NoKeys keys;
     Console console{keys};
     const Clock& clock;
+    FailureNote note;
     Run run{{"NODE1.LOG", std::string(45, '*'), "Sam Sysop", "BULL.ANS", "Y"},
             {},
             Progress(console),
             console,
-            clock};
+            clock,
+            note};
 };
 
 }  // namespace daytally::testing

@@ -88,7 +88,7 @@ for term in tmux-256color xterm-256color; do
     start_form
     tty_press Enter Enter Enter Enter Enter Enter
     tty_wait_for 'PATH / FILE ACCESS ERROR!'
-    tty_wait_for_prompt_at 4
+    tty_wait_for_prompt_at 5
     expect_status 75
     record_stop
     expect_styles_reset "$term, error" "4 2"

@@ -205,10 +205,11 @@ failure_session() {
     mkdir "$tty_dir/NODE1.CFG"
     tty_type node1
     tty_press Enter Enter Enter Enter Enter Enter Enter
-    tty_wait_for_prompt_at 4
+    tty_wait_for_prompt_at 5
     tty_expect_row 1 'ERROR  --  ERROR  --  ERROR!'
     tty_expect_row 2 'The following error has occured!  75'
     tty_expect_row 3 'PATH / FILE ACCESS ERROR!'
+    tty_expect_row 4 'daytally: configuration file NODE1.CFG (typed into the form): is a directory'
     form_expect_status 75
     form_expect_files 'NODE1.CFG '
     form_expect_terminal_restored
@@ -218,9 +219,10 @@ failure_session() {
 no_keyboard_session() {
     form_new_shell tmux-256color
     tty_run "clear; $program /C </dev/null"
-    tty_wait_for_prompt_at 4
+    tty_wait_for_prompt_at 5
     tty_expect_row 2 'The following error has occured!  68'
     tty_expect_row 3 'DEVICE NOT AVAILABLE!'
+    tty_expect_row 4 'daytally: the form needs a keyboard: standard input is no terminal'
     form_expect_status 68
     form_expect_files ''
     form_expect_terminal_restored

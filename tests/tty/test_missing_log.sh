@@ -8,19 +8,23 @@ printf 'missing.log\r\nThe BBS\r\nThe SysOp\r\nout.bbs\r\nY\r\n' >"$tty_dir/NODE
 
 tty_begin
 tty_run "$tty_program node1.cfg"
-tty_wait_for_prompt_at 5
+tty_wait_for_prompt_at 7
 tty_expect_row 1 "ERROR  --  ERROR  --  ERROR!"
 tty_expect_row 2 "The following error has occured!  53"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DAYTALLY /C to create"
 tty_expect_row 4 "a .CFG configuration file."
+# Below the report, once the terminal is the shell's again: what failed, and where.
+tty_expect_row 5 "daytally: activity log MISSING.LOG (line 1 of NODE1.CFG): no such file or direct"
+tty_expect_row 6 "ory"
 
 # Bright yellow (93) on green (42) from the first cell on; the rows below the report were
-# cleared green too, as the rest of the prompt's row shows.
+# cleared green too, as the rest of the prompt's row shows (the failure's own line is the
+# shell's, in the terminal's colours).
 colours=$(tmux_ capture-pane -p -e -t "$tty_pane")
 first=$(sed -n 1p <<<"$colours")
 [[ "$first" == $'\e[93m\e[42mERROR  --'* ]] || tty_fail "row 1 is not yellow on green: $(cat -v <<<"$first")"
-below=$(sed -n 5p <<<"$colours")
-[[ "$below" == *'$ '*$'\e[42m'* ]] || tty_fail "row 5 is not green: $(cat -v <<<"$below")"
+below=$(sed -n 7p <<<"$colours")
+[[ "$below" == *'$ '*$'\e[42m'* ]] || tty_fail "row 7 is not green: $(cat -v <<<"$below")"
 
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 53 ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected 53"

@@ -6,11 +6,12 @@ source "$(dirname "$0")/lib.sh"
 
 tty_begin
 tty_run "$tty_program"
-tty_wait_for_prompt_at 5
+tty_wait_for_prompt_at 6
 tty_expect_row 1 "ERROR  --  ERROR  --  ERROR!"
 tty_expect_row 2 "The following error has occured!  64"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DAYTALLY /C to create"
 tty_expect_row 4 "a .CFG configuration file."
+tty_expect_row 5 "daytally: configuration file (named on the command line): no file name given"
 
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 64 ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected 64"

@@ -46,7 +46,7 @@ tty_begin
 # A run that only shows its screen shows what fits.
 resize 60 20
 tty_run "clear; $program"
-tty_wait_for_prompt_at 5
+tty_wait_for_prompt_at 7
 tty_expect_row 1 "ERROR  --  ERROR  --  ERROR!"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DA"
 expect_status 64
