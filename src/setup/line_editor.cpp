@@ -193,19 +193,20 @@ bool pressKey(Console& console, EditorState& state, Field& field, std::string_vi
 }
 
 // Prints the prompt and the empty field at (`row`, `column`), and shows the initial text in it.
-Field openField(Screen& screen, const EditField& spec, int row, int column, std::string_view text) {
-    const int fieldStart = column + static_cast<int>(spec.prompt.size());
-    printAt(screen, row, column, spec.prompt);
+Field openField(Screen& screen, const EditField& shape, int row, int column,
+                std::string_view text) {
+    const int fieldStart = column + static_cast<int>(shape.prompt.size());
+    printAt(screen, row, column, shape.prompt);
     // The field ends at column 79 at the latest, so column 80 is never written.
-    const int width = std::max(0, std::min(spec.width, Screen::columns - fieldStart));
+    const int width = std::max(0, std::min(shape.width, Screen::columns - fieldStart));
     // A longer initial text is cut to the visible field, so what is shown is what comes back.
     Field field{row,
                 fieldStart,
                 width,
-                spec.foreground,
-                spec.background,
+                shape.foreground,
+                shape.background,
                 std::string(firstChars(text, width))};
-    screen.setColours(spec.foreground, spec.background);
+    screen.setColours(shape.foreground, shape.background);
     printAt(screen, row, fieldStart, std::string(static_cast<std::size_t>(width), '_'));
     // A text that starts with a blank or a control character waits for the first redraw.
     if (!field.text.empty() && static_cast<unsigned char>(field.text.front()) > 32) {
@@ -224,25 +225,25 @@ void editUntilDone(Console& console, EditorState& state, Field& field) {
     }
 }
 
-void closeField(Screen& screen, const EditorState& state, const EditField& spec, Field& field) {
-    if (spec.restoreColours) screen.setColours(state.normalForeground, state.normalBackground);
-    if (spec.upperCase) field.text = upperCaseText(field.text);
+void closeField(Screen& screen, const EditorState& state, const EditField& shape, Field& field) {
+    if (shape.restoreColours) screen.setColours(state.normalForeground, state.normalBackground);
+    if (shape.upperCase) field.text = upperCaseText(field.text);
     printAt(screen, field.row, field.fieldStart,
             padRight(field.text, static_cast<std::size_t>(field.width)));
 }
 
 }  // namespace
 
-void lineEditor(Console& console, EditorState& state, const EditField& spec, std::string& text) {
+void lineEditor(Console& console, EditorState& state, const EditField& shape, std::string& text) {
     Screen& screen = console.screen;
-    text = std::string(firstChars(text, spec.width));
-    const int column = spec.column == 0 ? screen.cursorColumn() : spec.column;
-    const int row = spec.row == 0 ? screen.cursorRow() : spec.row;
+    text = std::string(firstChars(text, shape.width));
+    const int column = shape.column == 0 ? screen.cursorColumn() : shape.column;
+    const int row = shape.row == 0 ? screen.cursorRow() : shape.row;
     const int savedRow = screen.cursorRow();
     const int savedColumn = screen.cursorColumn();
-    Field field = openField(screen, spec, row, column, text);
+    Field field = openField(screen, shape, row, column, text);
     editUntilDone(console, state, field);
-    closeField(screen, state, spec, field);
+    closeField(screen, state, shape, field);
     screen.moveCursor(savedRow, savedColumn);
     screen.showCursor(false);
     screen.setColours(state.normalForeground, state.normalBackground);
