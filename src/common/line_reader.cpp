@@ -1,5 +1,6 @@
 #include "common/line_reader.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@ LineReader::LineReader(std::string_view name)
     if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         sizeAtOpen_ = info.st_size;
     }
+    mayWait_ = fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 LineReader::LineReader(int fd)
@@ -76,6 +78,10 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
     if (sizeAtOpen_ >= 0) {
         if (position_ >= sizeAtOpen_) return 0;
         room = std::min(room, static_cast<std::size_t>(sizeAtOpen_ - position_));
+    }
+    if (mayWait_ && beforeWaiting_) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, 0) == 0) beforeWaiting_();
     }
     do {
         got = ownsFd_ ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);

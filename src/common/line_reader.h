@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class LineReader {
     explicit LineReader(int fd);
     // What the file is to the SysOp ("activity log NODE1.LOG"), for the words of a failure.
     void describeAs(std::string subject) { subject_ = std::move(subject); }
+    // Called before a read that would wait (a FIFO or a device with nothing to read yet), so
+    // that whoever shows progress can show it as it stands first.
+    void beforeWaiting(std::function<void()> hook) { beforeWaiting_ = std::move(hook); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
@@ -61,6 +65,8 @@ class LineReader {
 
     int fd_ = -1;
     std::string subject_;
+    std::function<void()> beforeWaiting_;
+    bool mayWait_ = false;  // not a regular file: a read may wait for its writer
     bool ownsFd_ = true;
     std::vector<char> buffer_;
     std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line

@@ -33,6 +33,8 @@ void scanActivityLog(Run& run) {
     noteFile(run, "activity log", run.settings.activityLogPath, 1);
     LineReader log(run.settings.activityLogPath);
     log.describeAs(subjectOf(run.note));
+    // A log that comes slowly (a FIFO) shows each line's progress before waiting for the next.
+    log.beforeWaiting([&run] { run.console.presentNow(); });
     noteScanFile(run);
     LineWriter scanFile(createScanFile(fileMode(log.fd())));
     scanFile.describeAs(subjectOf(run.note));
