@@ -1,5 +1,7 @@
 #include "display/display_file.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/line_reader.h"
@@ -25,9 +27,22 @@ void composeDisplayFile(Run& run, const NextLine& nextLine, const LineSink& writ
         writeLine(line);
 }
 
+namespace {
+
+// The run's own files as they stand now: the scan file is the one this run made.
+OwnFiles ownFiles(const Run& run) {
+    OwnFiles own{{run.configurationFile, run.activityLog, identityOf(run.scanFile.get())}, {}};
+    struct stat here {};
+    if (stat(".", &here) == 0) own.currentDirectory = identityOf(here);
+    std::erase_if(own.files, [](const FileIdentity& file) { return !file.known(); });
+    return own;
+}
+
+}  // namespace
+
 void writeDisplayFile(Run& run) {
     LineReader scan(run.scanFile.get());
-    DisplayTarget target(run.settings.displayFilePath);
+    DisplayTarget target(run.settings.displayFilePath, ownFiles(run));
     composeDisplayFile(
         run,
         [&scan]() -> std::optional<std::string_view> {

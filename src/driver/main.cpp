@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     bool show = true;
     // The one error trap of the run.
     try {
-        runDaytally(commandArgument(commandTail(argc, argv)), console, clock);
+        runDaytally(writtenArgument(commandTail(argc, argv)), console, clock);
     } catch (const RunError& failure) {
         status = failure.code;
         show = failure.code != error::outOfMemory;

@@ -1,12 +1,13 @@
 #include "scan/scan_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
+#include "common/file_system.h"
 #include "common/run_error.h"
 
 namespace daytally {
@@ -14,42 +15,84 @@ namespace daytally {
 namespace {
 constexpr std::chrono::milliseconds pollInterval{50};
 
-enum class Attempt { Locked, Held, Unsupported };
-
-Attempt tryLock(int fd) {
-    for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Attempt::Locked;
-        if (errno == EWOULDBLOCK) return Attempt::Held;
-        if (errno != EINTR) return Attempt::Unsupported;
-    }
+int systemRecordLock(int fd, int command, struct flock* lock) {
+    return fcntl(fd, command, lock);
 }
 }  // namespace
 
-ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait) {
+LockCalls systemLockCalls() {
+    return {::flock, systemRecordLock};
+}
+
+ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls calls)
+    : calls_(calls) {
+    int fd;
     do {
-        fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
-    // A current directory that cannot be opened for reading, or a file system without locks,
-    // leaves the run unlocked, as it would have been without the lock.
-    if (fd_ < 0) return;
+        fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    directory_.reset(fd);
+    // A directory that cannot be opened for reading cannot be flocked either.
+    bool record = !directory_.open();
 
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const Attempt attempt = tryLock(fd_);
+        const Attempt attempt = record ? lockRecord() : lockDirectory();
         if (attempt == Attempt::Locked) return;
-        if (attempt == Attempt::Held) console.presentNow();
-        if (attempt == Attempt::Unsupported || std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd_);
-            fd_ = -1;
-            if (attempt == Attempt::Unsupported) return;
-            throw RunError{error::accessDenied};
+        if (attempt == Attempt::Unsupported) {
+            if (record) throw RunError{error::accessDenied};
+            record = true;
+            continue;
         }
+        console.presentNow();
+        if (std::chrono::steady_clock::now() >= deadline) throw RunError{error::accessDenied};
         std::this_thread::sleep_for(pollInterval);
     }
 }
 
 ScanLock::~ScanLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (!lockFile_.open()) return;
+    // Removed while still held, and only while the name is still this lock's file: a run that
+    // opened it meanwhile finds its name gone and takes the new one.
+    struct stat named {};
+    if (fstatat(where(), lockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityOf(named) == identityOf(lockFile_.get())) {
+        unlinkat(where(), lockFileName, 0);
+    }
+}
+
+int ScanLock::where() const {
+    return directory_.open() ? directory_.get() : AT_FDCWD;
+}
+
+ScanLock::Attempt ScanLock::lockDirectory() {
+    for (;;) {
+        if (calls_.wholeFile(directory_.get(), LOCK_EX | LOCK_NB) == 0) return Attempt::Locked;
+        if (errno == EWOULDBLOCK) return Attempt::Held;
+        if (errno != EINTR) return Attempt::Unsupported;
+    }
+}
+
+ScanLock::Attempt ScanLock::lockRecord() {
+    FileDescriptor file(openat(where(), lockFileName,
+                               O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                               0666));
+    struct stat info {};
+    if (!file.open() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Attempt::Unsupported;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (calls_.record(file.get(), F_SETLK, &lock) != 0) {
+        if (errno == EACCES || errno == EAGAIN) return Attempt::Held;
+        if (errno != EINTR) return Attempt::Unsupported;
+    }
+    // The run that held it removed its name on letting go: the turn is the new file's.
+    struct stat named {};
+    if (fstatat(where(), lockFileName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        identityOf(named) != identityOf(info))
+        return Attempt::Held;
+    lockFile_ = std::move(file);
+    return Attempt::Locked;
 }
 
 }  // namespace daytally

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/line_writer.h"
+#include "common/run_error.h"
 #include "scan/event_counting.h"
 #include "scan/line_kinds.h"
 
@@ -25,11 +27,23 @@ std::string_view findStartLine(LineReader& log, Run& run) {
     }
 }
 
+// The log's path as the configuration file has it, tried before the upper-cased one.
+std::string_view writtenLogPath(const Settings& settings) {
+    return settings.activityLogPathAsWritten.empty() ? settings.activityLogPath
+                                                     : settings.activityLogPathAsWritten;
+}
+
 }  // namespace
 
 void scanActivityLog(Run& run) {
-    LineReader log(run.settings.activityLogPath);
-    LineWriter scanFile(createScanFile(fileMode(log.fd())));
+    const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
+    LineReader log(logPath);
+    run.activityLog = identityOf(log.fd());
+    // The scan file is made anew: the run's own inputs must not be it.
+    if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath))
+        throw RunError{error::accessDenied};
+    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
+    LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
     run.today = run.clock.today();
 
     const std::string_view startLine = findStartLine(log, run);
