@@ -73,9 +73,13 @@ ScanLock::Attempt ScanLock::lockDirectory() {
 }
 
 ScanLock::Attempt ScanLock::lockRecord() {
-    FileDescriptor file(openat(where(), lockFileName,
-                               O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                               0666));
+    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool created = true;
+    FileDescriptor file(openat(where(), lockFileName, flags | O_CREAT | O_EXCL, 0666));
+    if (!file.open() && errno == EEXIST) {
+        created = false;
+        file.reset(openat(where(), lockFileName, flags));
+    }
     struct stat info {};
     if (!file.open() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return Attempt::Unsupported;
@@ -84,7 +88,10 @@ ScanLock::Attempt ScanLock::lockRecord() {
     lock.l_whence = SEEK_SET;
     while (calls_.record(file.get(), F_SETLK, &lock) != 0) {
         if (errno == EACCES || errno == EAGAIN) return Attempt::Held;
-        if (errno != EINTR) return Attempt::Unsupported;
+        if (errno == EINTR) continue;
+        // No lock can be had on this file system: the file made for it goes again.
+        if (created) unlinkat(where(), lockFileName, 0);
+        return Attempt::Unsupported;
     }
     // The run that held it removed its name on letting go: the turn is the new file's.
     struct stat named {};
