@@ -21,7 +21,8 @@ class ReplacementFile {
     // Removes the temporary file unless it has been committed.
     ~ReplacementFile();
 
-    // The temporary file, open for writing; whoever writes it closes it before `commit`.
+    // The temporary file, open for writing; whoever writes it flushes it before `commit` and
+    // closes it after (closing it sooner could let go of a record lock on it).
     int descriptor() const { return fd_; }
     // Gives the new file the owner, group and mode of the file it replaces, as far as the
     // process may (root may give all three), forces it to disk and puts it in the target's place.

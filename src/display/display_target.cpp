@@ -74,8 +74,11 @@ void DisplayTarget::openTemporary(ParentDirectory where) {
 }
 
 void DisplayTarget::commit() {
-    writer_->close();
+    writer_->flush();
+    // Closed only once in place: where the temporary's lock is a record lock, closing any of
+    // its descriptors would let go of the lock.
     if (replacement_ != nullptr) replacement_->commit();
+    writer_->close();
 }
 
 }  // namespace daytally

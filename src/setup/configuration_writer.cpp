@@ -13,8 +13,9 @@ void writeConfigurationFile(std::string_view fileName, const Settings& settings)
                               &settings.displayFilePath, &settings.showLocals}) {
         writer.writeLine(*value);
     }
-    writer.close();
+    writer.flush();
     file.commit();
+    writer.close();
 }
 
 }  // namespace daytally
