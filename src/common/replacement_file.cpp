@@ -25,10 +25,11 @@ int creationCode(int systemError) {
 }
 
 // Root may give the old owner; another user may still give the group, if a member of it;
-// otherwise the new file stays this process's user's and group's.
-void keepOwner(int fd, const struct stat& old) {
-    if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+// otherwise the new file stays this process's user's and group's. True when both are kept.
+bool keepOwner(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return false;
+    return old.st_uid == geteuid();
 }
 
 mode_t newFileMode() {
@@ -104,8 +105,9 @@ void ReplacementFile::keepOwnerAndMode() {
     mode_t mode = newFileMode();
     if (fstatat(target_.directory.get(), target_.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode)) {
-        keepOwner(held_.get(), old);
-        mode = old.st_mode & 07777;
+        // The set-id bits are no permission to pass to a file of another owner or group.
+        const bool sameOwner = keepOwner(held_.get(), old);
+        mode = old.st_mode & (sameOwner ? 07777 : 01777);
     }
     if (fchmod(held_.get(), mode) != 0) throw RunError{errorCodeFor(errno)};
 }

@@ -79,6 +79,9 @@ ScanLock::Attempt ScanLock::lockRecord() {
     if (!file.open() && errno == EEXIST) {
         created = false;
         file.reset(openat(where(), lockFileName, flags));
+        // Another user's run holds the turn with a file this user may not write: it goes with
+        // that run.
+        if (!file.open() && errno == EACCES) return Attempt::Held;
     }
     struct stat info {};
     if (!file.open() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
