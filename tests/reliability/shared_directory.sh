@@ -75,13 +75,13 @@ write_config() {  # file, log path, display path
 expected_bulletin() {  # caller
     local dir
     dir=$(mktemp -d "$world/reference-XXXXXX")
-    write_log "$dir/NODE1.LOG" "${1:-JOHN Q PUBLIC}"
+    write_log "$dir/NODE1.LOG" "$1"
     write_config "$dir/NODE1.CFG" NODE1.LOG CALLERS.BBS
     (cd "$dir" && "$program" NODE1.CFG >/dev/null) || { echo "FAIL: the reference run failed"; exit 1; }
     cat "$dir/CALLERS.BBS"
     rm -rf "$dir"
 }
-bulletin=$(expected_bulletin | od -An -tx1)
+bulletin=$(expected_bulletin "JOHN Q PUBLIC" | od -An -tx1)
 
 # True when the file holds the bulletin of JOHN Q PUBLIC's day.
 is_new_bulletin() {
@@ -94,13 +94,12 @@ state_of() {
         find . -type f -print0 | sort -z | xargs -0r md5sum)
 }
 
-# Runs the program as the SysOp in a directory; sets $status, $out and $err.
+# Runs the program as the SysOp in a directory; sets $status and $err.
 sysop_run() {  # dir, args...
     local dir=$1
     shift
     status=0
-    (cd "$dir" && as_sysop "$program" "$@" >"$world/.out" 2>"$world/.err") || status=$?
-    out=$(cat "$world/.out")
+    (cd "$dir" && as_sysop "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
     err=$(cat "$world/.err")
 }
 

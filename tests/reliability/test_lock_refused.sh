@@ -105,7 +105,7 @@ for n in 1 2 3 4; do
     [ "$status" = 0 ] || fail "node $n: exit status $status"
     cmp -s "$work/shared/NODE$n.BBS" "$work/alone/NODE$n.BBS" || fail "node $n: the bulletin is wrong"
 done
-left=$(cd "$work/shared" && ls -A | grep -vxE 'NODE[1-4]\.(CFG|LOG|BBS)' || true)
+left=$(find "$work/shared" -mindepth 1 -printf '%f\n' | grep -vxE 'NODE[1-4]\.(CFG|LOG|BBS)' || true)
 [ -z "$left" ] || fail "left in the directory: $left"
 
 # No lock at all: 75 with its report, and nothing changed.

@@ -37,6 +37,7 @@ sysop_temporaries() {
 }
 
 for round in 1 2 3; do
+    # shellcheck disable=SC2016  # $PPID is the run's, in the shell the hook starts
     hooked_sysop_run "$node" DAYTALLY_AFTER_TEMPORARY='kill -KILL $PPID' -- NODE1.CFG
     [ "$status" = 137 ] || fail "round $round: exit status $status, wanted 137 (SIGKILL)"
     [ "$(cat "$display/CALLERS.BBS")" = $'the old bulletin\r' ] || fail "round $round: the bulletin changed"
@@ -63,11 +64,13 @@ paused_case() {  # what, hook variable, whether the paused run's temporary must 
     held_inode=$(stat -c %i "$display/$held")
     sysop_run "$node" NODE1.CFG
     expect_status "$what: the other run" 0
-    if [ "$3" = stays ]; then
-        [ -n "$held" ] && [ "$(stat -c %i "$display/$held" 2>/dev/null)" = "$held_inode" ] ||
+    if [ -z "$held" ]; then
+        fail "$what: the paused run has no temporary"
+    elif [ "$3" = stays ]; then
+        [ "$(stat -c %i "$display/$held" 2>/dev/null)" = "$held_inode" ] ||
             fail "$what: the paused run's temporary was touched"
-    else
-        [ -n "$held" ] && [ ! -e "$display/$held" ] || fail "$what: the unlocked temporary stayed"
+    elif [ -e "$display/$held" ]; then
+        fail "$what: the unlocked temporary stayed"
     fi
     echo >"$exchange/go"
     wait "$paused" || true

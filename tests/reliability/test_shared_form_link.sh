@@ -33,8 +33,8 @@ fill_form() {  # name
     done
     tty_press Enter
     # The shell's prompt alone on a row: the form has ended.
-    local i
-    for i in $(seq 100); do
+    local _
+    for _ in $(seq 100); do
         tty_screen | grep -qx '\$' && break
         sleep 0.1
     done

@@ -41,7 +41,7 @@ planted_case() {  # what, hostile's command...
     check "$what: no new bulletin" is_new_bulletin "$node/CALLERS.BBS"
     [ "$(state_of "$home")" = "$home_before" ] || fail "$what: the SysOp's files changed"
     [ "$(md5sum <"$node/NODE1.LOG")" = "$log_before" ] || fail "$what: the log changed"
-    [ -z "$(cd "$node" && ls -A | grep -ix actscan.dat)" ] || fail "$what: a scan file name is left"
+    [ -z "$(find "$node" -mindepth 1 -iname actscan.dat)" ] || fail "$what: a scan file name is left"
 }
 planted_case "a link to the SysOp's file" ln -s "$secret" ACTSCAN.DAT
 planted_case "a dangling link in lower case" ln -s "$home/planted.txt" actscan.dat

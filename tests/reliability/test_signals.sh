@@ -44,7 +44,8 @@ fresh() {  # log path in the configuration
 
 # What a run leaves beside the bulletin: everything but the node's own files and the scan file.
 stray() {
-    (cd "$work" && ls -A | grep -vxE 'NODE1\.(CFG|LOG|FIFO)|TODAY\.BBS|ACTSCAN\.DAT|out|err' || true)
+    find "$work" -mindepth 1 -printf '%f\n' |
+        grep -vxE 'NODE1\.(CFG|LOG|FIFO)|TODAY\.BBS|ACTSCAN\.DAT|out|err' || true
 }
 
 # Starts the run on a FIFO log with its first lines fed, and waits until it scans: it has made
@@ -63,8 +64,8 @@ start_on_fifo() {
         exec ${2:+"$2"} "$program" NODE1.CFG >out 2>err 3>&-
     ) &
     run=$!
-    local i
-    for i in $(seq 200); do
+    local _
+    for _ in $(seq 200); do
         [ -e "$work/ACTSCAN.DAT" ] && return 0
         sleep 0.05
     done
