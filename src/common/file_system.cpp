@@ -60,6 +60,14 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+std::string withSlashes(std::string_view name) {
+    std::string path(name);
+    for (auto& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
 // The first entry of `directory` whose upper-cased name equals that of `component`.
 std::optional<std::string> matchEntry(const std::string& directory, std::string_view component) {
     DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
@@ -75,30 +83,30 @@ std::optional<std::string> matchEntry(const std::string& directory, std::string_
     return best;
 }
 
-}  // namespace
-
-std::string resolvePath(std::string_view name) {
-    std::string path(name);
-    for (auto& c : path) {
-        if (c == '\\') c = '/';
-    }
-    if (path.empty() || exists(path)) return path;
-
-    std::string resolved;
-    std::size_t start = 0;
-    if (path.front() == '/') {
-        resolved = "/";
-        start = 1;
-    }
-    while (start <= path.size()) {
-        auto end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string_view component = std::string_view(path).substr(start, end - start);
-        const bool last = end == path.size();
+// One component of `written` after another: as written where that exists, else upper-cased
+// where that exists (when `upper`), else the entry that matches it regardless of case. A
+// component with no match is kept as given (upper-cased when `upper`).
+std::string matchComponents(const std::string& written, bool upper) {
+    const bool absolute = !written.empty() && written.front() == '/';
+    std::string resolved(absolute ? 1 : 0, '/');
+    std::size_t start = absolute ? 1 : 0;
+    while (start <= written.size()) {
+        auto end = written.find('/', start);
+        if (end == std::string::npos) end = written.size();
+        const std::string_view component = std::string_view(written).substr(start, end - start);
+        const bool last = end == written.size();
         if (!component.empty()) {
             std::string candidate = resolved + std::string(component);
             if (!exists(candidate) && component != "." && component != "..") {
-                if (auto match = matchEntry(resolved, component)) candidate = resolved + *match;
+                std::string upperCased = resolved;
+                upperCased += upperCaseText(component);
+                if (upper && exists(upperCased)) {
+                    candidate = upperCased;
+                } else if (auto match = matchEntry(resolved, component)) {
+                    candidate = resolved + *match;
+                } else if (upper) {
+                    candidate = upperCased;
+                }
             }
             resolved = std::move(candidate);
             if (!last) resolved += '/';
@@ -106,6 +114,31 @@ std::string resolvePath(std::string_view name) {
         start = end + 1;
     }
     return resolved;
+}
+
+}  // namespace
+
+FileIdentity identityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino};
+}
+
+FileIdentity identityOf(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? identityOf(info) : FileIdentity{};
+}
+
+std::string resolvePath(std::string_view name) {
+    const std::string path = withSlashes(name);
+    if (path.empty() || exists(path)) return path;
+    return matchComponents(path, false);
+}
+
+std::string resolveWrittenPath(std::string_view name) {
+    const std::string path = withSlashes(name);
+    if (path.empty() || exists(path)) return path;
+    const std::string upperCased = upperCaseText(path);
+    if (exists(upperCased)) return upperCased;
+    return matchComponents(path, true);
 }
 
 int failureCode(int systemError, const std::string& path) {

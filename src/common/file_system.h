@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -8,10 +10,25 @@ namespace daytally {
 // The error code of a failed system call, by its errno.
 int errorCodeFor(int systemError);
 
+// What tells one file from another, whatever names it has.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known() const { return inode != 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const struct stat& info);
+// The identity of an open file; unknown when it cannot be had.
+FileIdentity identityOf(int fd);
+
 // A file name as the SysOp wrote it: "\" separates directories, and each component that does
 // not exist as written is matched case-insensitively (upper-cased forms equal, first in byte
 // order wins). A component with no match is kept as given, so the later open reports it.
 std::string resolvePath(std::string_view name);
+// A name from the command line or the configuration file, which the program upper-cases: the
+// file that exists exactly as written comes first, then the upper-cased name, then each
+// component as written, upper-cased or matched regardless of case.
+std::string resolveWrittenPath(std::string_view name);
 
 // Opens an existing file for reading; fails with the code of the failure (53 missing file,
 // 76 missing directory, 64 empty name, 75 a directory or refused access, ...).

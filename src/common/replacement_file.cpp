@@ -1,81 +1,93 @@
 #include "common/replacement_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/file_system.h"
 #include "common/interrupt.h"
+#include "common/run_error.h"
+#include "common/temporary_files.h"
 
 namespace daytally {
 
 namespace {
 
-// The mode of the file being replaced, or what a newly created file would get.
-mode_t modeFor(const std::string& target) {
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+// Names taken by others, or a temporary lost to another run's clearing in the moment before
+// it was locked, are passed over for a fresh name; this many in a row is not chance.
+constexpr int maxAttempts = 100;
+
+int creationCode(int systemError) {
+    // The directory itself is open: a file missing now means the directory has gone.
+    return systemError == ENOENT ? error::pathNotFound : errorCodeFor(systemError);
+}
+
+// Root may give the old owner; another user may still give the group, if a member of it;
+// otherwise the new file stays this process's user's and group's. True when both are kept.
+bool keepOwner(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return false;
+    return old.st_uid == geteuid();
+}
+
+mode_t newFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A hidden name beside the target that tells which file it will become.
-std::string temporaryPattern(const std::string& target) {
-    const auto slash = target.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return directory + "." + base + ".XXXXXX";
-}
-
 }  // namespace
 
-std::string replacementTarget(std::string_view name) {
-    std::string path = resolvePath(name);
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char real[PATH_MAX];
-        if (realpath(path.c_str(), real) != nullptr) path = real;
+ReplacementFile::ReplacementFile(ParentDirectory target) : target_(std::move(target)) {
+    const int directory = target_.directory.get();
+    const std::string prefix = temporaryPrefix(target_.name, fpathconf(directory, _PC_NAME_MAX));
+    removeStaleTemporaries(directory, prefix);
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        temporary_ = temporaryName(prefix);
+        if (makeTemporary()) return;
     }
-    return path;
+    throw failureSaying(error::accessDenied, "no temporary file could be made beside it");
 }
 
-ReplacementFile::ReplacementFile(std::string target)
-    : target_(std::move(target)), temporary_(temporaryPattern(target_)) {
-    // An interrupt between making the file and registering it would leave the file behind:
-    // it waits until the file is registered, and then removes it.
-    sigset_t interrupts, previous;
-    sigemptyset(&interrupts);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&interrupts, s);
-    sigprocmask(SIG_BLOCK, &interrupts, &previous);
-    do {
-        fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
-    const int made = errno;
-    if (fd_ >= 0) registerTemporaryFile(temporary_);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (fd_ < 0) failOnPath(made, target_);
-    if (fchmod(fd_, modeFor(target_)) != 0) {
+// One try at a temporary file under a fresh name: true when it is made, locked and still named.
+bool ReplacementFile::makeTemporary() {
+    const int directory = target_.directory.get();
+    int made = 0;
+    {
+        // An interrupt between making the file and registering it would leave the file behind:
+        // it waits until the file is registered, and then removes it.
+        const InterruptsHeld held;
+        fd_ = openat(directory, temporary_.c_str(),
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        made = errno;
+        if (fd_ >= 0) registerTemporaryFile(directory, temporary_);
+    }
+    if (fd_ < 0) {
+        if (made == EEXIST || made == EINTR) return false;
+        throw RunError{creationCode(made), made, target_.name};
+    }
+    held_.reset(fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+    if (!held_.open()) {
         // The destructor does not run for a constructor that fails.
         const int failure = errno;
-        close(fd_);
         discard();
-        failOnPath(failure, temporary_);
+        ::close(fd_);
+        throw RunError{errorCodeFor(failure), failure};
     }
+    // Where no lock can be had at all, no run can clear temporaries there either.
+    struct stat info {};
+    if (lockWholeFile(held_.get(), true) != FileLock::Held && fstat(held_.get(), &info) == 0 &&
+        info.st_nlink > 0) {
+        return true;
+    }
+    // Another run's clearing holds or has removed it: it is theirs to remove now.
+    unregisterTemporaryFile();
+    ::close(fd_);
+    fd_ = -1;
+    held_.reset();
+    return false;
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -83,20 +95,35 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::discard() {
-    unlink(temporary_.c_str());
+    unlinkat(target_.directory.get(), temporary_.c_str(), 0);
     unregisterTemporaryFile();
+    held_.reset();
+}
+
+void ReplacementFile::keepOwnerAndMode() {
+    struct stat old {};
+    mode_t mode = newFileMode();
+    if (fstatat(target_.directory.get(), target_.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode)) {
+        // The set-id bits are no permission to pass to a file of another owner or group.
+        const bool sameOwner = keepOwner(held_.get(), old);
+        mode = old.st_mode & (sameOwner ? 07777 : 01777);
+    }
+    if (fchmod(held_.get(), mode) != 0) throw RunError{errorCodeFor(errno), errno};
 }
 
 void ReplacementFile::commit() {
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) failOnPath(errno, target_);
+    keepOwnerAndMode();
+    if (fsync(held_.get()) != 0 && errno != EINVAL && errno != EROFS)
+        throw RunError{errorCodeFor(errno), errno};
+    const int directory = target_.directory.get();
+    if (renameat(directory, temporary_.c_str(), directory, target_.name.c_str()) != 0)
+        throw RunError{errorCodeFor(errno), errno, target_.name};
     committed_ = true;
     unregisterTemporaryFile();
     // The rename itself reaches the disk with the directory.
-    const int directory = open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
+    fsync(directory);
+    held_.reset();
 }
 
 }  // namespace daytally

@@ -1,36 +1,42 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "common/file_descriptor.h"
+#include "common/parent_directory.h"
 
 namespace daytally {
 
-// The file a replacement writes to for a name as the SysOp wrote it: a symbolic link is
-// followed, so the file it names is replaced and the link stays.
-std::string replacementTarget(std::string_view name);
-
 // A file written under a temporary name in the target's directory and renamed over the target
 // only when complete, so a failure or an interrupt never leaves a half-written target behind.
+// Every step works in the directory opened once. The temporary stays locked while its run
+// lives; making one first removes those that ended runs of the same user left beside the
+// target (a killed run cannot remove its own).
 class ReplacementFile {
  public:
-    // Creates the temporary file; fails with the code that creating `target` itself would give.
-    explicit ReplacementFile(std::string target);
+    // Creates the temporary file; fails with the code that creating the target itself would give.
+    explicit ReplacementFile(ParentDirectory target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     // Removes the temporary file unless it has been committed.
     ~ReplacementFile();
 
-    // The temporary file, open for writing; whoever writes it closes it before `commit`.
+    // The temporary file, open for writing; whoever writes it flushes it before `commit` and
+    // closes it after (closing it sooner could let go of a record lock on it).
     int descriptor() const { return fd_; }
-    // Puts the finished file in the target's place.
+    // Gives the new file the owner, group and mode of the file it replaces, as far as the
+    // process may (root may give all three), forces it to disk and puts it in the target's place.
     void commit();
 
  private:
+    bool makeTemporary();
+    void keepOwnerAndMode();
     void discard();
 
-    std::string target_;
+    ParentDirectory target_;
     std::string temporary_;
     int fd_ = -1;
+    FileDescriptor held_;  // the same open file, locked until the end
     bool committed_ = false;
 };
 

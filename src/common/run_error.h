@@ -19,8 +19,23 @@ class RunError : public std::exception {
     int systemError;
     std::string path;
     std::string subject{};  // the file that failed, as the SysOp knows it, where it is known
+    std::string words{};    // what is wrong with it, where no system call's words say it
     std::string detail{};   // a whole sentence of its own
 };
+
+// A failure whose words are the program's own: "is a link of another user".
+inline RunError failureSaying(int code, std::string words) {
+    RunError failure{code};
+    failure.words = std::move(words);
+    return failure;
+}
+
+// A failure that is a whole sentence of its own: "another run held the lock ...".
+inline RunError failureTold(int code, std::string detail) {
+    RunError failure{code};
+    failure.detail = std::move(detail);
+    return failure;
+}
 
 // What the run is at: each step that can fail names its file first, so that a failure can be
 // told with the file it is about and where that file was named.

@@ -405,7 +405,7 @@ void Terminal::takeWaitingBytes() {
         const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
         // The terminal has gone (hung up or closed): no key will ever come.
-        if (count <= 0) throw RunError{error::deviceUnavailable};
+        if (count <= 0) throw failureTold(error::deviceUnavailable, "the keyboard has gone");
         pending_.append(bytes, static_cast<std::size_t>(count));
         pendingSince_ = Clock::now();
     }

@@ -1,5 +1,7 @@
 #include "display/display_file.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/line_reader.h"
@@ -29,11 +31,24 @@ void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine) {
         writeLine(line);
 }
 
+namespace {
+
+// The run's own files as they stand now: the scan file is the one this run made.
+OwnFiles ownFiles(const Run& run) {
+    OwnFiles own{{run.configurationFile, run.activityLog, identityOf(run.scanFile.get())}, {}};
+    struct stat here {};
+    if (stat(".", &here) == 0) own.currentDirectory = identityOf(here);
+    std::erase_if(own.files, [](const FileIdentity& file) { return !file.known(); });
+    return own;
+}
+
+}  // namespace
+
 void writeDisplayFile(Run& run) {
     LineReader scan(run.scanFile.get());
     scan.describeAs(std::string("scan file ") + scanFileName);
     noteFile(run, "display file", run.settings.displayFilePath, 4);
-    DisplayTarget target(run.settings.displayFilePath);
+    DisplayTarget target(run.settings.displayFilePath, ownFiles(run));
     composeDisplayFile(run, scan, [&target](std::string_view line) { target.writeLine(line); });
     scan.close();
     run.scanFile.reset();

@@ -4,61 +4,85 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
-#include "common/file_system.h"
 #include "common/run_error.h"
+#include "common/text.h"
+#include "scan/scan_file.h"
 
 namespace daytally {
 
 namespace {
 
-struct Existing {
-    bool found = false;
-    struct stat info {};
-};
+// Writing the bulletin over the log, the configuration or the scan file would lose it.
+void refuseOwnFiles(const ParentDirectory& where, const struct stat* existing,
+                    const OwnFiles& own) {
+    if (existing != nullptr && std::ranges::count(own.files, identityOf(*existing)) > 0)
+        throw failureSaying(error::accessDenied,
+                            "is the run's own activity log, configuration file or scan file");
+    if (own.currentDirectory.known() && identityOf(where.directory.get()) == own.currentDirectory &&
+        upperCaseText(where.name) == scanFileName)
+        throw failureSaying(error::accessDenied, "is the run's own scan file");
+}
 
-Existing existing(const std::string& path) {
-    Existing result;
-    result.found = stat(path.c_str(), &result.info) == 0;
-    return result;
+// A display file the SysOp made read-only stays protected, as it would if opened in place;
+// root, whom no permission refuses, goes by the mode bits.
+void requireWritable(const ParentDirectory& where, const struct stat& info) {
+    if (faccessat(where.directory.get(), where.name.c_str(), W_OK, AT_EACCESS) != 0)
+        throw RunError{errorCodeFor(errno), errno};
+    if (geteuid() == 0 && (info.st_mode & 0222) == 0)
+        throw failureSaying(error::accessDenied, "is read-only");
 }
 
 }  // namespace
 
-DisplayTarget::DisplayTarget(std::string_view displayFilePath) {
+DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
     if (displayFilePath.empty()) throw RunError{error::badFileName};
-    path_ = replacementTarget(displayFilePath);
-    const Existing old = existing(path_);
-    if (old.found && S_ISDIR(old.info.st_mode)) throw RunError{error::accessDenied};
-    if (old.found && !S_ISREG(old.info.st_mode)) {
-        openDirect();
+    ParentDirectory where = openParentDirectory(resolvePath(displayFilePath));
+    struct stat info {};
+    const bool found =
+        fstatat(where.directory.get(), where.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    refuseOwnFiles(where, found ? &info : nullptr, own);
+    if (!found) {
+        openTemporary(std::move(where));
         return;
     }
-    // A display file the SysOp made read-only stays protected, as it would if opened in place.
-    if (old.found && access(path_.c_str(), W_OK) != 0) failOnPath(errno, path_);
-    openTemporary();
+    // A link here now was put in after the path was followed.
+    if (S_ISDIR(info.st_mode)) throw RunError{error::accessDenied, EISDIR};
+    if (S_ISLNK(info.st_mode))
+        throw failureSaying(error::accessDenied, "became a link while the run followed its path");
+    if (!S_ISREG(info.st_mode)) {
+        openDirect(where);
+        return;
+    }
+    requireWritable(where, info);
+    openTemporary(std::move(where));
 }
 
-void DisplayTarget::openDirect() {
+void DisplayTarget::openDirect(const ParentDirectory& where) {
     int fd;
     // Non-blocking only so that opening a FIFO without a reader cannot hang the run.
     do {
-        fd = open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = openat(where.directory.get(), where.name.c_str(),
+                    O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) failOnPath(errno, path_);
+    if (fd < 0) throw RunError{errorCodeFor(errno), errno};
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     writer_ = std::make_unique<LineWriter>(fd);
 }
 
-void DisplayTarget::openTemporary() {
-    replacement_ = std::make_unique<ReplacementFile>(path_);
+void DisplayTarget::openTemporary(ParentDirectory where) {
+    replacement_ = std::make_unique<ReplacementFile>(std::move(where));
     writer_ = std::make_unique<LineWriter>(replacement_->descriptor(), true);
 }
 
 void DisplayTarget::commit() {
-    writer_->close(replacement_ != nullptr);
+    writer_->flush();
+    // Closed only once in place: where the temporary's lock is a record lock, closing any of
+    // its descriptors would let go of the lock.
     if (replacement_ != nullptr) replacement_->commit();
+    writer_->close();
 }
 
 }  // namespace daytally

@@ -1,22 +1,31 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/file_system.h"
 #include "common/line_writer.h"
 #include "common/replacement_file.h"
 
 namespace daytally {
+
+// The files of the run itself, which its display file must never be: by device and inode,
+// and ACTSCAN.DAT of the run's current directory by name.
+struct OwnFiles {
+    std::vector<FileIdentity> files;
+    FileIdentity currentDirectory;
+};
 
 // Where the display file is written. A regular file is replaced as a whole: the lines go to a
 // temporary file beside it, which takes the old file's place only on commit, so the BBS never
 // shows a half-written bulletin. A device or FIFO is written directly.
 class DisplayTarget {
  public:
-    // Fails with the code of the failure: 64 empty name, 76 missing directory, 75 refused or a
-    // directory, 70 write-protected, 68 a FIFO nobody reads.
-    explicit DisplayTarget(std::string_view displayFilePath);
+    // Fails with the code of the failure: 64 empty name, 76 missing directory, 75 refused, a
+    // directory, a file without write permission (for root too), a link of another user or one
+    // of the run's own files, 70 write-protected, 68 a FIFO nobody reads.
+    explicit DisplayTarget(std::string_view displayFilePath, const OwnFiles& own = {});
     DisplayTarget(const DisplayTarget&) = delete;
     DisplayTarget& operator=(const DisplayTarget&) = delete;
     // Without a commit, the temporary file is removed and the old display file stays.
@@ -29,10 +38,9 @@ class DisplayTarget {
     void commit();
 
  private:
-    void openDirect();
-    void openTemporary();
+    void openDirect(const ParentDirectory& where);
+    void openTemporary(ParentDirectory where);
 
-    std::string path_;  // the display file
     // Declared before the writer, so the writer closes the file before it is removed.
     std::unique_ptr<ReplacementFile> replacement_;  // null when writing directly
     std::unique_ptr<LineWriter> writer_;

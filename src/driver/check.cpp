@@ -5,10 +5,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "common/file_descriptor.h"
 #include "common/file_system.h"
@@ -40,6 +42,7 @@ std::string errorText(int code) {
 struct Check {
     std::string report;
     int status = 0;
+    std::vector<FileIdentity> ownFiles;  // the configuration file and the log, found
 
     void line(const std::string& text) { report += text + "\n"; }
     // The first failure in the order the run meets them is the one it would end with.
@@ -57,8 +60,10 @@ struct Found {
     int systemError = 0;
 };
 
+// As the run finds a file it reads: the name as written, else upper-cased, else matched
+// regardless of letter case.
 Found find(std::string_view name) {
-    Found found{resolvePath(name)};
+    Found found{resolveWrittenPath(name)};
     found.exists = stat(found.path.c_str(), &found.info) == 0;
     if (!found.exists) found.systemError = errno;
     return found;
@@ -91,7 +96,8 @@ int creationProblem(const std::string& directory) {
     return 0;
 }
 
-std::optional<Settings> checkConfigurationFile(Check& check, const std::string& name) {
+std::optional<Settings> checkConfigurationFile(Check& check, const std::string& name,
+                                               std::string& origin) {
     if (name.empty()) {
         check.fail("configuration file: none named", error::badFileName);
         return std::nullopt;
@@ -127,6 +133,8 @@ std::optional<Settings> checkConfigurationFile(Check& check, const std::string& 
         ++lines;
     }
     check.line("configuration file " + name + matched(name, found) + ": five lines");
+    check.ownFiles.push_back(identityOf(found.info));
+    origin = found.path;
     normaliseSettings(settings);
     return settings;
 }
@@ -164,7 +172,7 @@ std::optional<DayCount> countToday(int fd, const Settings& settings, std::string
 std::optional<std::optional<DayCount>> checkActivityLog(Check& check, const Settings& settings,
                                                         const std::string& origin,
                                                         std::string_view today) {
-    const std::string& name = settings.activityLogPath;
+    const std::string& name = settings.activityLogPathAsWritten;
     const std::string what = "activity log " + name + " (line 1 of " + origin + ")";
     if (name.empty()) {
         check.fail("activity log (line 1 of " + origin + "): empty", error::badFileName);
@@ -182,6 +190,7 @@ std::optional<std::optional<DayCount>> checkActivityLog(Check& check, const Sett
         return std::nullopt;
     }
     check.line(what + ": found" + matched(name, found));
+    check.ownFiles.push_back(identityOf(found.info));
     const FileDescriptor file(open(found.path.c_str(), O_RDONLY | O_CLOEXEC));
     return file.open() ? countToday(file.get(), settings, today) : std::nullopt;
 }
@@ -214,7 +223,8 @@ void checkDisplayFile(Check& check, const Settings& settings, const std::string&
         check.fail("display file" + where + ": empty", error::badFileName);
         return;
     }
-    const Found found = find(name);
+    Found found{resolvePath(name)};
+    found.exists = stat(found.path.c_str(), &found.info) == 0;
     const std::string what = "display file " + name + where;
     const std::string directory = directoryOf(found.path);
     struct stat folder {};
@@ -225,6 +235,11 @@ void checkDisplayFile(Check& check, const Settings& settings, const std::string&
     }
     if (found.exists && S_ISDIR(found.info.st_mode)) {
         check.fail(what + ": a directory", error::accessDenied);
+        return;
+    }
+    if (found.exists && std::ranges::count(check.ownFiles, identityOf(found.info)) > 0) {
+        check.fail(what + ": the run's own configuration file or activity log",
+                   error::accessDenied);
         return;
     }
     if (found.exists && !S_ISREG(found.info.st_mode)) {
@@ -256,16 +271,16 @@ void checkShowLocals(Check& check, const Settings& settings, const std::string& 
 CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
     Check check;
     const auto start = argument.find_first_not_of(' ');
-    const std::string name =
-        upperCaseText(start == std::string_view::npos ? "" : argument.substr(start));
-    if (const auto settings = checkConfigurationFile(check, name)) {
+    const std::string name(start == std::string_view::npos ? "" : argument.substr(start));
+    std::string origin;
+    if (const auto settings = checkConfigurationFile(check, name, origin)) {
         const std::string today = clock.today();
         // In the order the run meets them: the log, the scan file, today's lines, the display.
-        const auto count = checkActivityLog(check, *settings, name, today);
+        const auto count = checkActivityLog(check, *settings, origin, today);
         checkScanFile(check);
         if (count) reportToday(check, *count, today);
-        checkDisplayFile(check, *settings, name);
-        checkShowLocals(check, *settings, name);
+        checkDisplayFile(check, *settings, origin);
+        checkShowLocals(check, *settings, origin);
     }
     check.line(check.status == 0 ? "everything is in place"
                                  : "the run would end with error" + numberText(check.status));

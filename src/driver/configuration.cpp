@@ -1,5 +1,6 @@
 #include "driver/configuration.h"
 
+#include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/text.h"
 
@@ -14,18 +15,21 @@ std::string withoutTrailingBlanks(std::string_view path) {
 
 }  // namespace
 
-void readConfiguration(std::string_view path, Settings& settings) {
+FileIdentity readConfiguration(std::string_view path, Settings& settings) {
     LineReader reader(path);
+    const FileIdentity file = identityOf(reader.fd());
     for (std::string* value : {&settings.activityLogPath, &settings.bbsName, &settings.sysopName,
                                &settings.displayFilePath, &settings.showLocals}) {
         *value = std::string(reader.readLine());
     }
     reader.close();
     normaliseSettings(settings);
+    return file;
 }
 
 void normaliseSettings(Settings& settings) {
-    settings.activityLogPath = upperCaseText(withoutTrailingBlanks(settings.activityLogPath));
+    settings.activityLogPathAsWritten = withoutTrailingBlanks(settings.activityLogPath);
+    settings.activityLogPath = upperCaseText(settings.activityLogPathAsWritten);
     settings.displayFilePath = withoutTrailingBlanks(settings.displayFilePath);
     settings.bbsName = centreText(settings.bbsName, 45);
 }

@@ -2,14 +2,16 @@
 
 #include <string_view>
 
+#include "common/file_system.h"
 #include "common/settings.h"
 
 namespace daytally {
 
-// Reads the five lines of the configuration file at `path` and normalises them.
-void readConfiguration(std::string_view path, Settings& settings);
-// The two paths without trailing blanks and the log path upper-cased, the BBS name centred to
-// 45 characters.
+// Reads the five lines of the configuration file at `path` and normalises them; returns the
+// identity of the file read.
+FileIdentity readConfiguration(std::string_view path, Settings& settings);
+// The two paths without trailing blanks and the log path upper-cased (kept as written beside
+// it), the BBS name centred to 45 characters.
 void normaliseSettings(Settings& settings);
 
 }  // namespace daytally

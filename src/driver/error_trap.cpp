@@ -120,7 +120,9 @@ std::string failureLine(const RunError& failure, const FailureNote& note) {
     if (named.path.empty()) named.path = failure.path;
     const std::string subject = failure.subject.empty() ? subjectOf(named) : failure.subject;
     std::string words;
-    if (failure.systemError != 0) {
+    if (!failure.words.empty()) {
+        words = failure.words;
+    } else if (failure.systemError != 0) {
         words = systemWords(failure.systemError);
     } else if (failure.code == error::readPastEnd && !note.atEnd.empty()) {
         words = note.atEnd;

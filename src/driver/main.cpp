@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
-        runDaytally(commandArgument(commandTail(argc, argv)), console, clock, note);
+        runDaytally(writtenArgument(commandTail(argc, argv)), console, clock, note);
     } catch (const RunError& failure) {
         status = failure.code;
         show = failure.code != error::outOfMemory;

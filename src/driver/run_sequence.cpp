@@ -2,10 +2,12 @@
 
 #include "common/file_system.h"
 #include "common/release.h"
+#include "common/run_error.h"
 #include "common/text.h"
 #include "display/display_file.h"
 #include "driver/configuration.h"
 #include "scan/run.h"
+#include "scan/scan_file.h"
 #include "scan/scan_lock.h"
 #include "scan/today_filter.h"
 #include "setup/creation_form.h"
@@ -47,29 +49,40 @@ std::string commandTail(int argc, const char* const* argv) {
     return tail;
 }
 
-std::string commandArgument(std::string_view tail) {
+std::string writtenArgument(std::string_view tail) {
     const auto start = tail.find_first_not_of(' ');
-    return upperCaseText(start == std::string_view::npos ? "" : tail.substr(start));
+    return std::string(start == std::string_view::npos ? "" : tail.substr(start));
 }
 
-void runDaytally(const std::string& argument, Console& console, const Clock& clock) {
+std::string commandArgument(std::string_view tail) {
+    return upperCaseText(writtenArgument(tail));
+}
+
+void runDaytally(const std::string& written, Console& console, const Clock& clock) {
     FailureNote note;
-    runDaytally(argument, console, clock, note);
+    runDaytally(written, console, clock, note);
 }
 
-void runDaytally(const std::string& argument, Console& console, const Clock& clock,
+void runDaytally(const std::string& written, Console& console, const Clock& clock,
                  FailureNote& note) {
     console.screen.clearScreen();
-    if (argument == "/C") {
+    if (upperCaseText(written) == "/C") {
         note = {"configuration file", "", "typed into the form", ""};
         runCreationForm(console);
         return;
     }
     Run run{{}, {}, Progress(console), console, clock, note};
-    run.configurationPath = argument;
-    note = {"configuration file", argument, argument.empty() ? "named on the command line" : "",
-            "holds fewer than five lines"};
-    readConfiguration(argument, run.settings);
+    run.configurationPath = resolveWrittenPath(written);
+    note = {"configuration file", run.configurationPath,
+            written.empty() ? "named on the command line" : "", "holds fewer than five lines"};
+    run.configurationFile = readConfiguration(run.configurationPath, run.settings);
+    // The scan makes ACTSCAN.DAT anew, which would take the configuration file with it.
+    if (namesTheScanFile(run.configurationPath)) {
+        RunError failure{error::accessDenied};
+        failure.detail = "the configuration file " + run.configurationPath +
+                         " is the scan file, which each run makes anew";
+        throw failure;
+    }
     console.screen.setColours(14, 2);
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
     noteScanFile(run);

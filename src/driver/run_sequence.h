@@ -11,13 +11,17 @@ namespace daytally {
 
 // The arguments joined by single blanks, as the command tail the program was given.
 std::string commandTail(int argc, const char* const* argv);
-// The command tail without its leading blanks, upper-cased.
+// The command tail without its leading blanks, as typed.
+std::string writtenArgument(std::string_view tail);
+// The command tail without its leading blanks, upper-cased: the argument the run compares.
 std::string commandArgument(std::string_view tail);
 
-// One whole run for the argument: the creation form for "/C", otherwise a normal run.
-// Failures leave as RunError for the trap; `note` tells it what the run was at.
-void runDaytally(const std::string& argument, Console& console, const Clock& clock,
+// One whole run for the argument as typed: the creation form for "/C" in any letter case,
+// otherwise a normal run with the configuration file that exists as typed, else upper-cased,
+// else matched regardless of case. Failures leave as RunError for the trap; `note` tells it
+// what the run was at.
+void runDaytally(const std::string& written, Console& console, const Clock& clock,
                  FailureNote& note);
-void runDaytally(const std::string& argument, Console& console, const Clock& clock);
+void runDaytally(const std::string& written, Console& console, const Clock& clock);
 
 }  // namespace daytally

@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/file_descriptor.h"
+#include "common/file_system.h"
 #include "common/run_error.h"
 #include "common/settings.h"
 #include "console/console.h"
@@ -27,8 +28,10 @@ struct Run {
     // The scan file as the scan wrote it, kept open for the writing phase, which reads it
     // back from here rather than by its name.
     FileDescriptor scanFile{};
-    // The configuration file as the command named it.
+    // The configuration file and the activity log as opened, which nothing the run writes may be.
     std::string configurationPath{};
+    FileIdentity configurationFile{};
+    FileIdentity activityLog{};
 };
 
 // Tells the note that the run is at the scan file, which it names with the current directory

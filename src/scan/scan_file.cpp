@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,8 +33,30 @@ std::vector<std::string> scanFileNames() {
     return names;
 }
 
-void removeOldScanFiles() {
-    for (const std::string& name : scanFileNames()) {
+// Removing these names must leave every file to keep with a name of its own.
+void refuseLastNames(const std::vector<std::string>& names, std::span<const FileIdentity> keep) {
+    std::vector<struct stat> found;
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (lstat(name.c_str(), &info) == 0) found.push_back(info);
+    }
+    for (const struct stat& info : found) {
+        const auto sameFile = [&](const struct stat& other) {
+            return identityOf(other) == identityOf(info);
+        };
+        const auto namesHere = static_cast<nlink_t>(std::ranges::count_if(found, sameFile));
+        if (std::ranges::count(keep, identityOf(info)) > 0 && info.st_nlink <= namesHere)
+            throw failureTold(error::accessDenied, std::string(scanFileName) +
+                                                       " is the only name of the activity log "
+                                                       "or the configuration file, which each "
+                                                       "run would remove");
+    }
+}
+
+void removeOldScanFiles(std::span<const FileIdentity> keep) {
+    const std::vector<std::string> names = scanFileNames();
+    refuseLastNames(names, keep);
+    for (const std::string& name : names) {
         // A directory cannot go this way; the exclusive create below then refuses it.
         if (unlink(name.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM)
             failOnPath(errno, name);
@@ -46,8 +71,20 @@ void noteScanFile(Run& run) {
     run.note = {"scan file", directory + "/" + scanFileName, "", ""};
 }
 
-int createScanFile(mode_t mode) {
-    removeOldScanFiles();
+bool namesTheScanFile(const std::string& path) {
+    char real[PATH_MAX];
+    if (path.empty() || realpath(path.c_str(), real) == nullptr) return false;
+    const std::string_view full(real);
+    const auto slash = full.find_last_of('/');
+    const std::string directory(slash == 0 ? "/" : full.substr(0, slash));
+    struct stat here {
+    }, there{};
+    return upperCaseText(full.substr(slash + 1)) == scanFileName && stat(".", &here) == 0 &&
+           stat(directory.c_str(), &there) == 0 && identityOf(here) == identityOf(there);
+}
+
+int createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
+    removeOldScanFiles(keep);
     int fd;
     do {
         fd = open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

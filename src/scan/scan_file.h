@@ -2,15 +2,25 @@
 
 #include <sys/types.h>
 
+#include <span>
+#include <string>
+
+#include "common/file_system.h"
+
 namespace daytally {
 
 inline constexpr const char* scanFileName = "ACTSCAN.DAT";
+
+// True when `path`, as it is opened (letter case, "\" and links resolved), is ACTSCAN.DAT of
+// the current directory in some letter case: a file the scan would remove and make anew.
+bool namesTheScanFile(const std::string& path);
 
 // Makes ACTSCAN.DAT new in the current directory and opens it for writing and reading back.
 // Whatever stands under that name in any letter case is removed by name first (a link goes,
 // not what it names); the file is then created exclusively, following no link, with the
 // permission bits `mode` (the activity log's, so a private log's lines stay private). A name
-// put back in between, or a directory there, fails with 75.
-int createScanFile(mode_t mode);
+// put back in between, or a directory there, fails with 75; so does a name whose removal
+// would take the last name of one of the `keep` files (the run's own configuration or log).
+int createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
 
 }  // namespace daytally

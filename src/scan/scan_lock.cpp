@@ -1,12 +1,13 @@
 #include "scan/scan_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
+#include "common/file_system.h"
 #include "common/run_error.h"
 
 namespace daytally {
@@ -14,42 +15,112 @@ namespace daytally {
 namespace {
 constexpr std::chrono::milliseconds pollInterval{50};
 
-enum class Attempt { Locked, Held, Unsupported };
-
-Attempt tryLock(int fd) {
-    for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Attempt::Locked;
-        if (errno == EWOULDBLOCK) return Attempt::Held;
-        if (errno != EINTR) return Attempt::Unsupported;
-    }
+int systemRecordLock(int fd, int command, struct flock* lock) {
+    return fcntl(fd, command, lock);
 }
 }  // namespace
 
-ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait) {
+LockCalls systemLockCalls() {
+    return {::flock, systemRecordLock};
+}
+
+namespace {
+
+std::string currentDirectory() {
+    char here[4096];
+    return getcwd(here, sizeof here) != nullptr ? here : ".";
+}
+
+}  // namespace
+
+ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls calls)
+    : calls_(calls) {
+    int fd;
     do {
-        fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
-    // A current directory that cannot be opened for reading, or a file system without locks,
-    // leaves the run unlocked, as it would have been without the lock.
-    if (fd_ < 0) return;
+        fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    directory_.reset(fd);
+    // A directory that cannot be opened for reading cannot be flocked either.
+    bool record = !directory_.open();
 
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const Attempt attempt = tryLock(fd_);
+        const Attempt attempt = record ? lockRecord() : lockDirectory();
         if (attempt == Attempt::Locked) return;
-        if (attempt == Attempt::Held) console.presentNow();
-        if (attempt == Attempt::Unsupported || std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd_);
-            fd_ = -1;
-            if (attempt == Attempt::Unsupported) return;
-            throw RunError{error::accessDenied};
+        if (attempt == Attempt::Unsupported) {
+            if (record)
+                throw failureTold(error::accessDenied, "no lock can be had on " +
+                                                           currentDirectory() +
+                                                           " (flock and record locks are "
+                                                           "both refused), so the run does "
+                                                           "not go on unlocked");
+            record = true;
+            continue;
+        }
+        console.presentNow();
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw failureTold(error::accessDenied,
+                              "another run held the lock on " + currentDirectory() + " for " +
+                                  std::to_string((wait.count() + 999) / 1000) + " s");
         }
         std::this_thread::sleep_for(pollInterval);
     }
 }
 
 ScanLock::~ScanLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (!lockFile_.open()) return;
+    // Removed while still held, and only while the name is still this lock's file: a run that
+    // opened it meanwhile finds its name gone and takes the new one.
+    struct stat named {};
+    if (fstatat(where(), lockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityOf(named) == identityOf(lockFile_.get())) {
+        unlinkat(where(), lockFileName, 0);
+    }
+}
+
+int ScanLock::where() const {
+    return directory_.open() ? directory_.get() : AT_FDCWD;
+}
+
+ScanLock::Attempt ScanLock::lockDirectory() {
+    for (;;) {
+        if (calls_.wholeFile(directory_.get(), LOCK_EX | LOCK_NB) == 0) return Attempt::Locked;
+        if (errno == EWOULDBLOCK) return Attempt::Held;
+        if (errno != EINTR) return Attempt::Unsupported;
+    }
+}
+
+ScanLock::Attempt ScanLock::lockRecord() {
+    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool created = true;
+    FileDescriptor file(openat(where(), lockFileName, flags | O_CREAT | O_EXCL, 0666));
+    if (!file.open() && errno == EEXIST) {
+        created = false;
+        file.reset(openat(where(), lockFileName, flags));
+        // Another user's run holds the turn with a file this user may not write: it goes with
+        // that run.
+        if (!file.open() && errno == EACCES) return Attempt::Held;
+    }
+    struct stat info {};
+    if (!file.open() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Attempt::Unsupported;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (calls_.record(file.get(), F_SETLK, &lock) != 0) {
+        if (errno == EACCES || errno == EAGAIN) return Attempt::Held;
+        if (errno == EINTR) continue;
+        // No lock can be had on this file system: the file made for it goes again.
+        if (created) unlinkat(where(), lockFileName, 0);
+        return Attempt::Unsupported;
+    }
+    // The run that held it removed its name on letting go: the turn is the new file's.
+    struct stat named {};
+    if (fstatat(where(), lockFileName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        identityOf(named) != identityOf(info))
+        return Attempt::Held;
+    lockFile_ = std::move(file);
+    return Attempt::Locked;
 }
 
 }  // namespace daytally

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/line_writer.h"
+#include "common/run_error.h"
 #include "scan/event_counting.h"
 #include "scan/line_kinds.h"
 
@@ -25,18 +27,34 @@ std::string_view findStartLine(LineReader& log, Run& run) {
     }
 }
 
+// The log's path as the configuration file has it, tried before the upper-cased one.
+std::string_view writtenLogPath(const Settings& settings) {
+    return settings.activityLogPathAsWritten.empty() ? settings.activityLogPath
+                                                     : settings.activityLogPathAsWritten;
+}
+
 }  // namespace
 
 void scanActivityLog(Run& run) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
     noteFile(run, "activity log", run.settings.activityLogPath, 1);
-    LineReader log(run.settings.activityLogPath);
+    const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
+    LineReader log(logPath);
     log.describeAs(subjectOf(run.note));
     // A log that comes slowly (a FIFO) shows each line's progress before waiting for the next.
     log.beforeWaiting([&run] { run.console.presentNow(); });
+    run.activityLog = identityOf(log.fd());
     noteScanFile(run);
-    LineWriter scanFile(createScanFile(fileMode(log.fd())));
+    // The scan file is made anew: the run's own inputs must not be it.
+    if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath)) {
+        RunError failure{error::accessDenied};
+        failure.detail = "the activity log or the configuration file is the scan file " +
+                         std::string(scanFileName) + ", which each run makes anew";
+        throw failure;
+    }
+    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
+    LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
     scanFile.describeAs(subjectOf(run.note));
     run.today = run.clock.today();
     noteFile(

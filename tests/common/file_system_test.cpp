@@ -38,6 +38,29 @@ TEST(ResolvePath, FindsTheExactNameFirstThenAnyCase) {
     EXPECT_EQ(resolvePath(base + "MISSING\\NEW.CFG"), base + "MISSING/NEW.CFG");
 }
 
+// A name the SysOp wrote: as written, then upper-cased, then matched; each component likewise.
+TEST(ResolveWrittenPath, TheNameAsWrittenComesFirst) {
+    TempDir dir;
+    // "x-\xC3\xA4.log" (x-ä.log) and "x-\xC3\xA5.log" (x-å.log) upper-case alike.
+    for (const char* name : {"node1.cfg", "NODE1.CFG", "Node2.Cfg", "NODE3.CFG", "x-\xC3\xA4.log",
+                             "x-\xC3\xA5.log", "LOGS/x-\xC3\xA4.log", "LOGS/x-\xC3\xA5.log"}) {
+        dir.write(name, name);
+    }
+    const std::string base = dir.path.string() + "/";
+    const struct {
+        const char *written, *resolved;
+    } cases[] = {
+        {"node1.cfg", "node1.cfg"},           {"NODE1.CFG", "NODE1.CFG"},
+        {"node3.cfg", "NODE3.CFG"},           {"node2.cfg", "Node2.Cfg"},
+        {"x-\xC3\xA5.log", "x-\xC3\xA5.log"}, {"logs\\x-\xC3\xA5.log", "LOGS/x-\xC3\xA5.log"},
+        {"logs/new.log", "LOGS/NEW.LOG"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolveWrittenPath(base + c.written), base + c.resolved) << c.written;
+    }
+    EXPECT_EQ(resolveWrittenPath(""), "");
+}
+
 TEST(OpenForReading, MapsFailuresToTheirCodes) {
     TempDir dir;
     dir.write("a/file.txt", "x");

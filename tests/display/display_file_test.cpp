@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "common/run_error.h"
 #include "display/display_lines.h"
@@ -28,6 +29,19 @@ const std::string workedLogon = logonLine("JOHN Q PUBLIC");
 const std::string workedLine =
     "@0E@12/21/92 @0A@14:02 @0B@JOHN Q PUBLIC       SPRINGFIELD, IL       @0D@14:35@0F@  2400 "
     "@0E@   @0C@ @0E@  33@00@";
+
+// Every name in the directory with what it holds, or where it points.
+std::map<std::string, std::string> snapshotOf(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& name : dir.names()) {
+        const std::string path = dir.file(name);
+        files[name] = std::filesystem::is_symlink(path)
+                          ? "-> " + std::filesystem::read_symlink(path).string()
+                      : std::filesystem::is_directory(path) ? "<dir>"
+                                                            : dir.read(name);
+    }
+    return files;
+}
 
 // Composes from the given scan lines.
 // Composes from the given scan lines, read back from a scan file as a run does.
@@ -232,10 +246,71 @@ TEST_F(WriteDisplayFile, ListsWhatTheScanWroteWhateverHappensToTheName) {
     EXPECT_EQ(dir.read("BULL.ANS"), expected());
 }
 
-TEST_F(WriteDisplayFile, StaleTemporaryFileDoesNotMatter) {
+// A temporary that a killed run left (nobody holds it any more) goes with the next bulletin.
+TEST_F(WriteDisplayFile, StaleTemporaryFileIsRemoved) {
     dir.write(".BULL.ANS.Ab12Cd", "left by a killed run");
     run();
     EXPECT_EQ(dir.read("BULL.ANS"), expected());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS"}));
+}
+
+// The configuration file, the log and the scan file are never written over, by any name.
+TEST_F(WriteDisplayFile, NeverOverTheRunsOwnFiles) {
+    dir.write("NODE1.CFG", "the configuration\r\n");
+    dir.write("NODE1.LOG", "the log\r\n");
+    ASSERT_EQ(link(dir.file("NODE1.LOG").c_str(), dir.file("LOG.BBS").c_str()), 0);
+    std::filesystem::create_symlink("NODE1.CFG", dir.file("CFG.BBS"));
+    std::filesystem::create_directory(dir.file("SUB"));
+    const auto identity = [this](const char* name) {
+        struct stat info {};
+        stat(dir.file(name).c_str(), &info);
+        return identityOf(info);
+    };
+    for (const char* path : {"NODE1.CFG", "node1.cfg", "CFG.BBS", "NODE1.LOG", "SUB\\..\\NODE1.LOG",
+                             "LOG.BBS", "ACTSCAN.DAT", "actscan.dat"}) {
+        SCOPED_TRACE(path);
+        f.run.configurationFile = identity("NODE1.CFG");
+        f.run.activityLog = identity("NODE1.LOG");
+        f.settings.displayFilePath = path;
+        const auto before = snapshotOf(dir);
+        EXPECT_EQ(failure(), error::accessDenied);
+        EXPECT_EQ(snapshotOf(dir), before);
+    }
+}
+
+TEST_F(WriteDisplayFile, ReadOnlyIsRefusedForRootToo) {
+    dir.write("BULL.ANS", "old bulletin\r\n");
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        chmod(dir.file("BULL.ANS").c_str(), mode);
+        EXPECT_EQ(failure(), error::accessDenied) << mode;
+        EXPECT_EQ(dir.read("BULL.ANS"), "old bulletin\r\n");
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS"}));
+    }
+}
+
+TEST_F(WriteDisplayFile, KeepsTheOwnerAndGroupWhereItMay) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    dir.write("BULL.ANS", "old bulletin\r\n");
+    ASSERT_EQ(chown(dir.file("BULL.ANS").c_str(), 4103, 4100), 0);
+    chmod(dir.file("BULL.ANS").c_str(), 0640);
+    run();
+    struct stat info {};
+    ASSERT_EQ(stat(dir.file("BULL.ANS").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4103u);
+    EXPECT_EQ(info.st_gid, 4100u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.read("BULL.ANS"), expected());
+}
+
+// A link of another user is not followed: nothing is written, and the file it names stays.
+TEST_F(WriteDisplayFile, OnlyTheUsersOwnLinksAreFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make links of other users";
+    dir.write("real.ans", "old\r\n");
+    std::filesystem::create_symlink("real.ans", dir.file("BULL.ANS"));
+    ASSERT_EQ(lchown(dir.file("BULL.ANS").c_str(), 4102, 4100), 0);
+    EXPECT_EQ(failure(), error::accessDenied);
+    EXPECT_EQ(dir.read("real.ans"), "old\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS", "real.ans"}));
 }
 
 TEST_F(WriteDisplayFile, SymbolicLinkStaysALink) {

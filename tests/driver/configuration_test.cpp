@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/file_system.h"
 #include "common/run_error.h"
 #include "support/e2e.h"
 
@@ -75,8 +76,12 @@ TEST(ReadConfiguration, ReadsFiveLinesAndNormalisesThem) {
     dir.write("NODE1.CFG",
               "c:\\bbs\\activity.log\r\nThe Night Owl\r\nJane Doe\r\nc:\\bbs\\today.bbs\r\ny");
     Settings settings;
-    readConfiguration(dir.file("NODE1.CFG"), settings);
+    const FileIdentity file = readConfiguration(dir.file("NODE1.CFG"), settings);
+    struct stat info {};
+    ASSERT_EQ(stat(dir.file("NODE1.CFG").c_str(), &info), 0);
+    EXPECT_EQ(file, identityOf(info));
     EXPECT_EQ(settings.activityLogPath, "C:\\BBS\\ACTIVITY.LOG");
+    EXPECT_EQ(settings.activityLogPathAsWritten, "c:\\bbs\\activity.log");
     EXPECT_EQ(settings.bbsName, std::string(16, ' ') + "The Night Owl" + std::string(16, ' '));
     EXPECT_EQ(settings.sysopName, "Jane Doe");
     EXPECT_EQ(settings.displayFilePath, "c:\\bbs\\today.bbs");

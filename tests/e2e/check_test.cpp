@@ -55,7 +55,7 @@ TEST(ProgramCheck, AGoodNodeReportsEachSettingAndIsInPlace) {
     const std::string here = dir.path.string();
     EXPECT_EQ(textLines(result.out),
               (std::vector<std::string>{
-                  "configuration file NODE1.CFG: five lines",
+                  "configuration file node1.cfg (found as NODE1.CFG): five lines",
                   "activity log NODE1.LOG (line 1 of NODE1.CFG): found",
                   "scan file ACTSCAN.DAT in " + here + ": the directory can be written",
                   "start line of today (" + day + "): line 4 of the log; 2 calls of today to list",
@@ -128,6 +128,12 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          {"NODE1.CFG"},
          75,
          "display file BULLETINS (line 4 of NODE1.CFG): a directory (error 75)"},
+        {"a display path that is the log",
+         [](Node& n, const TempDir&) { n.config[3] = "node1.log"; },
+         {"NODE1.CFG"},
+         75,
+         "display file node1.log (line 4 of NODE1.CFG): the run's own configuration file or "
+         "activity log (error 75)"},
         {"an empty display path",
          [](Node& n, const TempDir&) { n.config[3] = ""; },
          {"NODE1.CFG"},

@@ -2,6 +2,7 @@
 // always the old one or the complete new one, never a part of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -69,10 +70,13 @@ TEST(Interruption, BulletinIsTheOldOrTheWholeNewOne) {
             << "a bulletin of " << bulletin.size() << " bytes";
         old += bulletin == oldBulletin;
         complete += bulletin == newBulletin;
-        // Only a killed run may leave its temporary file; the runs after it do not mind it.
+        // Only a killed run may leave its temporary file; a run that writes the bulletin
+        // removes those that killed runs left before it.
+        const auto strayAfter = strayFiles(dir, node);
         if (signal != SIGKILL) {
-            EXPECT_EQ(strayFiles(dir, node), strayBefore);
+            EXPECT_TRUE(std::ranges::includes(strayBefore, strayAfter));
         }
+        EXPECT_LE(strayAfter.size(), 1u);
     }
     EXPECT_GT(interrupted, 0);
     EXPECT_GT(old, 0);
@@ -83,6 +87,7 @@ TEST(Interruption, BulletinIsTheOldOrTheWholeNewOne) {
     EXPECT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(dir.read(node.display), newBulletin);
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
+    EXPECT_EQ(strayFiles(dir, node), std::vector<std::string>{});
     std::cout << interrupted << " of 50 runs interrupted; " << old << " left the old bulletin, "
               << complete << " the new one\n";
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Ctrl+C and SIGTERM in the middle of a normal run in a terminal: the run ends by the signal,
-# the terminal is in its normal mode again, the bulletin is the old one or the complete new
-# one, and no temporary file is left beside it.
+# Ctrl+C, Ctrl+\ and SIGTERM in the middle of a normal run in a terminal: the run ends by the
+# signal, the terminal is in its normal mode again, the bulletin is the old one or the complete
+# new one, and no temporary file is left beside it.
 # shellcheck source-path=SCRIPTDIR source=../tty/lib.sh
 source "$(dirname "$0")/../tty/lib.sh"
 
@@ -40,13 +40,18 @@ fresh_pane() {  # name, log
     tty_begin
 }
 
-# Sends the signal the way a SysOp would: Ctrl+C typed, or SIGTERM from elsewhere.
+# Sends the signal the way a SysOp would: Ctrl+C or Ctrl+\ typed, or SIGTERM from elsewhere.
 interrupt() {
-    if [ "$1" = INT ]; then
-        tty_press C-c
-    else
-        kill -s TERM "$(program_pid)"
-    fi
+    case $1 in
+        INT) tty_press C-c ;;
+        QUIT) tty_press 'C-\' ;;
+        *) kill -s "$1" "$(program_pid)" ;;
+    esac
+}
+
+# The run, with no core dump after Ctrl+\.
+start_run() {
+    tty_run "ulimit -c 0; $tty_program node1.cfg"
 }
 
 expect_clean_end() {  # signal, bulletins allowed
@@ -65,7 +70,7 @@ expect_clean_end() {  # signal, bulletins allowed
 }
 
 # 1. Interrupted while it waits for more of the log (a FIFO that this script keeps open).
-for signal in INT TERM; do
+for signal in INT QUIT TERM; do
     fresh_pane "fifo-$signal" NODE1.FIFO
     mkfifo "$tty_dir/NODE1.FIFO"
     exec 3<>"$tty_dir/NODE1.FIFO"
@@ -76,7 +81,7 @@ for signal in INT TERM; do
         sleep 0.05
     done) >&3 &
     feeder=$!
-    tty_run "$tty_program node1.cfg"
+    start_run
     tty_wait_for 'Reading Line:'
     interrupt "$signal"
     expect_clean_end "$signal"
@@ -93,12 +98,12 @@ reference=$(mktemp -d)
 make_log 200000 >"$reference/NODE1.LOG"
 config NODE1.LOG >"$reference/NODE1.CFG"
 (cd "$reference" && "$tty_program" NODE1.CFG >/dev/null) || tty_fail "the reference run failed"
-for round in 1 2 3 4; do
-    signal=INT
-    [ $((round % 2)) = 0 ] && signal=TERM
+signals=(INT QUIT TERM)
+for round in 1 2 3 4 5 6; do
+    signal=${signals[round % 3]}
     fresh_pane "random-$round" NODE1.LOG
     cp "$reference/NODE1.LOG" "$tty_dir/NODE1.LOG"
-    tty_run "$tty_program node1.cfg"
+    start_run
     tty_wait_for 'Reading Line:'
     sleep "0.$((RANDOM % 6))"
     interrupt "$signal"

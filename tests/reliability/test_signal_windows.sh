@@ -12,6 +12,8 @@ if ldd "$program" 2>/dev/null | grep -q libasan; then
     exit 77
 fi
 
+# SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
+ulimit -c 0
 work=$(mktemp -d)
 # shellcheck disable=SC2317  # called by the trap
 cleanup() { rm -rf "$work"; }
@@ -31,17 +33,26 @@ static void signalAfter(const char* call) {
     if (at != NULL && strcmp(at, call) == 0) raise(atoi(getenv("DAYTALLY_SIGNAL")));
 }
 
-int mkostemp(char* pattern, int flags) {
-    int (*real)(char*, int) = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
-    const int fd = real(pattern, flags);
-    if (fd >= 0) signalAfter("mkostemp");
+#include <fcntl.h>
+#include <stdarg.h>
+
+// The temporary file is made by an exclusive create in the display directory.
+int openat(int dir, const char* name, int flags, ...) {
+    int (*real)(int, const char*, int, ...) =
+        (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    const int fd = real(dir, name, flags, mode);
+    if (fd >= 0 && (flags & O_EXCL) && name[0] == '.') signalAfter("create");
     return fd;
 }
 
-int rename(const char* from, const char* to) {
-    int (*real)(const char*, const char*) =
-        (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
-    const int result = real(from, to);
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    int (*real)(int, const char*, int, const char*) =
+        (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+    const int result = real(fromDir, from, toDir, to);
     if (result == 0) signalAfter("rename");
     return result;
 }
@@ -59,8 +70,8 @@ printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$node/NO
 cp "$node/TODAY.BBS" "$work/new.bbs"
 
 failures=0
-for call in mkostemp rename; do
-    for signal in INT TERM HUP; do
+for call in create rename; do
+    for signal in INT TERM HUP QUIT ALRM USR1 USR2 XCPU; do
         number=$(kill -l "$signal")
         printf 'the old bulletin\r\n' >"$node/TODAY.BBS"
         status=0
@@ -68,7 +79,7 @@ for call in mkostemp rename; do
             LD_PRELOAD="$work/signal_at.so" "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
         what="SIG$signal right after $call"
         [ "$status" = $((128 + number)) ] || { echo "FAIL: $what: exit status $status"; failures=$((failures + 1)); }
-        if [ "$call" = mkostemp ]; then
+        if [ "$call" = create ]; then
             [ "$(cat "$node/TODAY.BBS")" = $'the old bulletin\r' ] ||
                 { echo "FAIL: $what: the old bulletin changed"; failures=$((failures + 1)); }
         else

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "common/run_error.h"
+#include "common/text.h"
+#include "scan/scan_file.h"
 #include "scan_fixture.h"
 #include "support/midnight_clock.h"
 #include "support/run_fixture.h"
@@ -242,6 +244,64 @@ TEST_F(ScanActivityLog, NeverWritesThroughWhatStandsUnderTheScanFilesName) {
         run().scanFile.reset();
         std::filesystem::remove(dir.file("ACTSCAN.DAT"));
     }
+}
+
+// A log or a configuration file that is ACTSCAN.DAT (by any name that leads there) would be
+// removed to make the scan file: the scan fails with 75 first and removes nothing.
+TEST_F(ScanActivityLog, NeverRemovesItsOwnInputs) {
+    const std::string log = crlf({"--- 12/21/92", "10:00 A"});
+    const struct {
+        const char* what;
+        std::string logPath, configurationPath;
+    } cases[] = {
+        {"the log", "ACTSCAN.DAT", ""},
+        {"the log in lower case", "actscan.dat", ""},
+        {"the log through a link", "LOG.LNK", ""},
+        {"the configuration file", "NODE1.LOG", "ACTSCAN.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("NODE1.LOG", log);
+        dir.write("ACTSCAN.DAT", log);
+        std::filesystem::create_symlink("ACTSCAN.DAT", dir.file("LOG.LNK"));
+        fresh = std::make_unique<testing::RunFixture>();
+        run().settings.activityLogPath = c.logPath;
+        run().configurationPath = c.configurationPath;
+        try {
+            scanActivityLog(run());
+            ADD_FAILURE() << "the scan ran";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.code, error::accessDenied);
+        }
+        EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "LOG.LNK", "NODE1.LOG"}));
+        EXPECT_EQ(scanFile(), log);
+        std::filesystem::remove(dir.file("LOG.LNK"));
+    }
+}
+
+// The last name of a file to keep is never removed, whatever it is called; another name of it
+// may go.
+TEST_F(ScanActivityLog, NeverRemovesTheLastNameOfAFileToKeep) {
+    dir.write("ACTSCAN.DAT", "kept\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(dir.file("ACTSCAN.DAT").c_str(), &info), 0);
+    const FileIdentity keep[] = {identityOf(info)};
+    EXPECT_THROW(createScanFile(0600, keep), RunError);
+    EXPECT_EQ(dir.read("ACTSCAN.DAT"), "kept\r\n");
+    ASSERT_EQ(link(dir.file("ACTSCAN.DAT").c_str(), dir.file("NODE1.LOG").c_str()), 0);
+    close(createScanFile(0600, keep));
+    EXPECT_EQ(dir.read("NODE1.LOG"), "kept\r\n");
+    EXPECT_EQ(dir.read("ACTSCAN.DAT"), "");
+}
+
+// The log path as the configuration file wrote it comes first, then upper-cased.
+TEST_F(ScanActivityLog, OpensTheLogByItsNameAsWritten) {
+    dir.write("x-\xC3\xA4.log", crlf({"--- 12/21/92", "10:00 FORGED"}));
+    dir.write("x-\xC3\xA5.log", crlf({"--- 12/21/92", "10:00 REAL"}));
+    run().settings.activityLogPathAsWritten = "x-\xC3\xA5.log";
+    run().settings.activityLogPath = upperCaseText("x-\xC3\xA5.log");
+    scanActivityLog(run());
+    EXPECT_EQ(scanFile(), crlf({"--- 12/21/92", "10:00 REAL"}));
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+# shellcheck shell=bash
+# Helpers for the tests of a BBS directory shared with other users. Three plain users stand in
+# for the people around a multi-node BBS, each dropped to with setpriv and all in the BBS's
+# group: the SysOp, who runs Daytally; the BBS's own user; and a hostile user who may write the
+# shared directories as everyone in the group may. Source it with the program's path as $1.
+# Skips (77) unless run as root with setpriv, as the tests are in CI.
+
+set -euo pipefail
+
+[ "$(id -u)" = 0 ] || { echo "SKIP: only root can act as the other users"; exit 77; }
+command -v setpriv >/dev/null || { echo "SKIP: setpriv is missing"; exit 77; }
+
+# Numeric ids that need no entry in /etc/passwd.
+bbs_group=4100
+sysop_uid=4101
+hostile_uid=4102
+bbs_uid=4103
+
+world=$(mktemp -d)
+chmod 755 "$world"
+world_cleanup=()
+world_end() {
+    local step
+    for step in "${world_cleanup[@]}"; do eval "$step" || true; done
+    rm -rf "$world"
+}
+trap world_end EXIT
+
+# A copy every user may run, whatever the permissions of the build directory.
+install -m 755 "$1" "$world/daytally"
+program="$world/daytally"
+
+# The SysOp's own directory, which nobody else may enter.
+home="$world/home"
+mkdir "$home"
+chown "$sysop_uid:$bbs_group" "$home"
+chmod 700 "$home"
+
+as_sysop() { setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- "$@"; }
+as_hostile() { setpriv --reuid="$hostile_uid" --regid="$bbs_group" --clear-groups -- "$@"; }
+as_bbs() { setpriv --reuid="$bbs_uid" --regid="$bbs_group" --clear-groups -- "$@"; }
+
+# A directory that everyone in the BBS's group may write (2775), or everyone at all with the
+# sticky bit (1777); its path is printed.
+shared_dir() {  # name, mode
+    mkdir -p "$world/$1"
+    chown "0:$bbs_group" "$world/$1"
+    chmod "$2" "$world/$1"
+    echo "$world/$1"
+}
+
+# Gives a file to a user of the group, with the mode given.
+give() {  # uid, mode, file...
+    local uid=$1 mode=$2
+    shift 2
+    chown "$uid:$bbs_group" "$@"
+    chmod "$mode" "$@"
+}
+
+today=$(date +%m/%d/%y)
+
+# A log of today with one call of the caller named (JOHN Q PUBLIC by default).
+write_log() {  # file, caller
+    printf '%s\r\n' "---------- $today" \
+        "14:02 ${2:-JOHN Q PUBLIC} [REGULAR] - SPRINGFIELD, IL at 2400 bps $today" \
+        "      Bulletin #1 read" \
+        "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$1"
+}
+
+write_config() {  # file, log path, display path
+    printf '%s\r\n' "$2" "The Test Board" "Sam SysOp" "$3" Y >"$1"
+}
+
+# The bulletin of a run on the log of write_log, for comparing with what a run wrote.
+expected_bulletin() {  # caller
+    local dir
+    dir=$(mktemp -d "$world/reference-XXXXXX")
+    write_log "$dir/NODE1.LOG" "$1"
+    write_config "$dir/NODE1.CFG" NODE1.LOG CALLERS.BBS
+    (cd "$dir" && "$program" NODE1.CFG >/dev/null) || { echo "FAIL: the reference run failed"; exit 1; }
+    cat "$dir/CALLERS.BBS"
+    rm -rf "$dir"
+}
+bulletin=$(expected_bulletin "JOHN Q PUBLIC" | od -An -tx1)
+
+# True when the file holds the bulletin of JOHN Q PUBLIC's day.
+is_new_bulletin() {
+    [ -f "$1" ] && [ "$(od -An -tx1 <"$1")" = "$bulletin" ]
+}
+
+# Everything under a directory: names, kinds, owners, modes, link targets and contents.
+state_of() {
+    (cd "$1" && find . -printf '%p %y %U:%G %m %l\n' | sort &&
+        find . -type f -print0 | sort -z | xargs -0r md5sum)
+}
+
+# Runs the program as the SysOp in a directory; sets $status and $err.
+sysop_run() {  # dir, args...
+    local dir=$1
+    shift
+    status=0
+    (cd "$dir" && as_sysop "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
+    # The report's rows, and apart from them the line that tells what failed.
+    read_err
+}
+
+# The run's standard error: the report's rows in err, the line that tells the failure in told.
+read_err() {
+    err=$(sed '/^daytally: /d' "$world/.err")
+    told=$(grep '^daytally: ' "$world/.err" || true)
+}
+
+report() {  # code, message
+    printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  %s\n%s' "$1" "$2"
+}
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+check() {  # what, command...
+    local what=$1
+    shift
+    "$@" || fail "$what"
+}
+
+# The run ended with the code and its report (or, for 0, with the completion box).
+expect_status() {  # case, code
+    [ "$status" = "$2" ] || { fail "$1: exit status $status, wanted $2 ($err)"; return 0; }
+    if [ "$2" = 75 ]; then
+        [ "$err" = "$(report 75 'PATH / FILE ACCESS ERROR!')" ] || fail "$1: report $err"
+        [ -n "$told" ] || fail "$1: no line telling the failure"
+    fi
+    if [ "$2" = 0 ]; then
+        [ -z "$err" ] || fail "$1: printed on standard error: $err"
+    fi
+}
+
+# Hidden names beside a file of the directory: temporaries left behind.
+temporaries_in() {  # dir
+    find "$1" -maxdepth 1 -name '.*' ! -name . -printf '%f\n'
+}
+
+finish() {  # what passed
+    [ "$failures" = 0 ] && echo "PASS: $1"
+    exit $((failures > 0))
+}
+
+# A library to preload into a run, for steps at the exact moment the bulletin's temporary file
+# is made (the first exclusive create of a hidden name, as the writing phase begins):
+# DAYTALLY_BEFORE_TEMPORARY and DAYTALLY_AFTER_TEMPORARY are shell commands run before and after
+# it, DAYTALLY_TEMPORARY_FAILS an errno that the first try gives instead, and
+# DAYTALLY_AFTER_TEMPORARY_LOCK a command run once the run holds its lock on it. Fails (and
+# says why) where no library can be built or preloaded.
+build_hooks() {
+    local compiler=${CC:-cc}
+    if ! command -v "$compiler" >/dev/null; then
+        echo "SKIP: no C compiler for the hooks"
+        return 1
+    fi
+    if ldd "$program" 2>/dev/null | grep -q libasan; then
+        echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
+        return 1
+    fi
+    cat >"$world/hooks.c" <<'CODE'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+static void run(const char* variable) {
+    const char* command = getenv(variable);
+    if (command != NULL && system(command) != 0) abort();
+}
+
+int openat(int dir, const char* name, int flags, ...) {
+    int (*real)(int, const char*, int, ...) =
+        (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    static int seen = 0;
+    if (!(flags & O_EXCL) || name[0] != '.' || seen++) return real(dir, name, flags, mode);
+    run("DAYTALLY_BEFORE_TEMPORARY");
+    const char* fails = getenv("DAYTALLY_TEMPORARY_FAILS");
+    if (fails != NULL) {
+        errno = atoi(fails);
+        return -1;
+    }
+    const int fd = real(dir, name, flags, mode);
+    run("DAYTALLY_AFTER_TEMPORARY");
+    return fd;
+}
+
+int flock(int fd, int operation) {
+    int (*real)(int, int) = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
+    const int result = real(fd, operation);
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (result != 0 || !(operation & LOCK_EX) || length <= 0) return result;
+    path[length] = '\0';
+    const char* base = strrchr(path, '/');
+    static int seen = 0;
+    if (base != NULL && base[1] == '.' && !seen++) run("DAYTALLY_AFTER_TEMPORARY_LOCK");
+    return result;
+}
+CODE
+    "$compiler" -shared -fPIC -O2 -o "$world/hooks.so" "$world/hooks.c" -ldl
+    chmod 755 "$world/hooks.so"
+}
+
+# Runs the program as the SysOp with the hooks preloaded and the variables given; sets $status
+# and $err. A run that waits on a step that never comes ends after 60 s.
+hooked_sysop_run() {  # dir, VARIABLE=value..., -- args...
+    local dir=$1
+    shift
+    local variables=()
+    while [ "$1" != -- ]; do
+        variables+=("$1")
+        shift
+    done
+    shift
+    status=0
+    (cd "$dir" && env "${variables[@]}" LD_PRELOAD="$world/hooks.so" timeout -s KILL 60 \
+        setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- "$program" "$@" \
+        >/dev/null 2>"$world/.err") || status=$?
+    read_err
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# 3. The creation form in a shared directory (sticky, 1777), typed into through a terminal:
+# a NODE2.CFG link that the hostile user planted is not followed, the SysOp's form ends with
+# 75 and its report, and the file the link names stays as it was; the SysOp's own link is
+# followed, and the file it names receives the configuration.
+# shellcheck source-path=SCRIPTDIR source=shared_directory.sh
+source "$(dirname "$0")/shared_directory.sh"
+# shellcheck source=../tty/lib.sh
+source "$(dirname "$0")/../tty/lib.sh" "$program"
+world_cleanup+=(tty_end)
+trap world_end EXIT
+# The terminal helpers test each step themselves.
+set +e +o pipefail
+
+configs=$(shared_dir configs 1777)
+secret="$home/secret.txt"
+
+# Fills in the form as the SysOp in the shared directory: the name typed, every setting left
+# empty, and N to finish.
+fill_form() {  # name
+    tmux_ kill-server >/dev/null 2>&1
+    tty_socket="shared-form-$$-$1"
+    tty_begin
+    tty_run "(cd '$configs' && setpriv --reuid=$sysop_uid --regid=$bbs_group --clear-groups -- '$program' /C)"
+    tty_wait_for 'Path\Name .CFG file...:'
+    tty_type "$1"
+    tty_wait_for "Path\\Name .CFG file...:$1_"
+    local field
+    for field in 'Activity Log Path\file:' 'BBS Name' "SysOp's Full Name" 'Output Path\filename..:' \
+        'Show locals? (Y/N)....:' 'Make Changes? (Y/N)....:'; do
+        tty_press Enter
+        tty_wait_for "$field"
+    done
+    tty_press Enter
+    # The shell's prompt alone on a row: the form has ended.
+    local _
+    for _ in $(seq 100); do
+        tty_screen | grep -qx '\$' && break
+        sleep 0.1
+    done
+    tty_run_and_wait 'echo $? >exit'
+    form_status=$(cat "$tty_dir/exit")
+}
+
+printf 'keep me\r\n' >"$secret"
+give "$sysop_uid" 0600 "$secret"
+as_hostile ln -s "$secret" "$configs/NODE2.CFG"
+home_before=$(state_of "$home")
+configs_before=$(state_of "$configs")
+fill_form NODE2
+[ "$form_status" = 75 ] || tty_fail "the hostile user's link: exit status $form_status, wanted 75"
+tty_screen | grep -qF 'The following error has occured!  75' || tty_fail "no report of 75"
+tty_screen | grep -qF 'PATH / FILE ACCESS ERROR!' || tty_fail "no message of 75"
+[ "$(state_of "$home")" = "$home_before" ] || tty_fail "the SysOp's files changed"
+[ "$(state_of "$configs")" = "$configs_before" ] || tty_fail "the shared directory changed"
+
+as_sysop ln -s "$home/node3.cfg" "$configs/NODE3.CFG"
+fill_form NODE3
+[ "$form_status" = 0 ] || tty_fail "the SysOp's own link: exit status $form_status"
+[ "$(cat "$home/node3.cfg")" = $'\r\n\r\n\r\n\r\n\r' ] || tty_fail "the SysOp's own link: $(od -c "$home/node3.cfg")"
+[ -L "$configs/NODE3.CFG" ] || tty_fail "the SysOp's own link is gone"
+[ -z "$(temporaries_in "$configs")$(temporaries_in "$home")" ] || tty_fail "temporaries left"
+[ "$(stat -c %u "$home/node3.cfg")" = "$sysop_uid" ] || tty_fail "the new file is not the SysOp's"
+echo "PASS: the form follows only the SysOp's own links in a shared directory"
