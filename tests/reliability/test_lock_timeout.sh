@@ -42,7 +42,7 @@ rm -f "$work/../lock-out-$$" "$work/../lock-err-$$"
 
 fail=0
 [ "$status" = 75 ] || { echo "FAIL: exit status $status, wanted 75"; fail=1; }
-expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  75\nPATH / FILE ACCESS ERROR!')
+expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  75\nPATH / FILE ACCESS ERROR!\ndaytally: another run held the lock on %s for 60 s' "$(cd "$work" && pwd -P)")
 [ "$err" = "$expected" ] || { echo "FAIL: report: $err"; fail=1; }
 [ -z "$out" ] || { echo "FAIL: printed on stdout: $out"; fail=1; }
 [ "$waited" -ge 55 ] || { echo "FAIL: gave up after ${waited} s, before its bound"; fail=1; }
