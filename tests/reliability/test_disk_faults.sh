@@ -5,13 +5,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-if [ "${DAYTALLY_PRIVATE_MOUNTS:-}" != 1 ]; then
-    if ! unshare -m true 2>/dev/null; then
-        echo "SKIP: no private mount namespace here"
-        exit 77
-    fi
-    DAYTALLY_PRIVATE_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"
-fi
+# shellcheck source=private_mounts.sh
+source "$(dirname "$0")/private_mounts.sh"
 
 work=$(mktemp -d)
 # shellcheck disable=SC2317  # called by the trap
