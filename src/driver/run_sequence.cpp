@@ -78,10 +78,8 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     run.configurationFile = readConfiguration(run.configurationPath, run.settings);
     // The scan makes ACTSCAN.DAT anew, which would take the configuration file with it.
     if (namesTheScanFile(run.configurationPath)) {
-        RunError failure{error::accessDenied};
-        failure.detail = "the configuration file " + run.configurationPath +
-                         " is the scan file, which each run makes anew";
-        throw failure;
+        throw failureTold(error::accessDenied, "the configuration file " + run.configurationPath +
+                                                   " is the scan file, which each run makes anew");
     }
     console.screen.setColours(14, 2);
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");

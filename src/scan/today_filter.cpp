@@ -48,10 +48,9 @@ void scanActivityLog(Run& run) {
     noteScanFile(run);
     // The scan file is made anew: the run's own inputs must not be it.
     if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath)) {
-        RunError failure{error::accessDenied};
-        failure.detail = "the activity log or the configuration file is the scan file " +
-                         std::string(scanFileName) + ", which each run makes anew";
-        throw failure;
+        throw failureTold(error::accessDenied,
+                          "the activity log or the configuration file is the scan file " +
+                              std::string(scanFileName) + ", which each run makes anew");
     }
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
     LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
