@@ -6,6 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 # The spinner's shapes are one character each, but more than one byte.
 export LC_ALL=C.UTF-8
+command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
 
 today=$(date +%m/%d/%y)
 printf '%s\r\n' NODE1.LOG "The BBS" "The SysOp" OUT.BBS Y >"$tty_dir/NODE1.CFG"
