@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -180,6 +181,17 @@ int openForReading(std::string_view name) {
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string currentDirectory() {
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) != nullptr ? here : ".";
 }
 
 void deleteFile(std::string_view name) {

@@ -39,6 +39,11 @@ int failureCode(int systemError, const std::string& path);
 // Throws it.
 [[noreturn]] void failOnPath(int systemError, const std::string& path);
 
+// The directory part of a path: "." for a bare name, "/" for a name in the root.
+std::string directoryOf(const std::string& path);
+// The current directory's path, or "." when it cannot be told.
+std::string currentDirectory();
+
 // Deletes a file; a file that is already gone is not a failure.
 void deleteFile(std::string_view name);
 

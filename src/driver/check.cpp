@@ -20,6 +20,7 @@
 #include "common/text.h"
 #include "display/caller_line.h"
 #include "driver/configuration.h"
+#include "driver/error_trap.h"
 #include "scan/call_fields.h"
 #include "scan/line_kinds.h"
 #include "scan/scan_file.h"
@@ -27,13 +28,6 @@
 namespace daytally {
 
 namespace {
-
-// The system's own words for a failure, as the shell's tools print them.
-std::string wordsFor(int systemError) {
-    std::string words = std::strerror(systemError);
-    if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
-    return words;
-}
 
 std::string errorText(int code) {
     return " (error" + numberText(code) + ")";
@@ -81,12 +75,6 @@ int readProblem(const Found& found) {
     return 0;
 }
 
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Whether a file may be made in the directory: 0, or the code the run would end with.
 int creationProblem(const std::string& directory) {
     struct statvfs disk {};
@@ -104,7 +92,7 @@ std::optional<Settings> checkConfigurationFile(Check& check, const std::string& 
     }
     const Found found = find(name);
     if (const int code = readProblem(found)) {
-        const std::string why = found.exists ? "cannot be read" : wordsFor(found.systemError);
+        const std::string why = found.exists ? "cannot be read" : systemWords(found.systemError);
         check.fail("configuration file " + name + ": " + why, code);
         return std::nullopt;
     }
@@ -114,7 +102,7 @@ std::optional<Settings> checkConfigurationFile(Check& check, const std::string& 
     }
     const FileDescriptor file(open(found.path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.open()) {
-        check.fail("configuration file " + name + ": " + wordsFor(errno), errorCodeFor(errno));
+        check.fail("configuration file " + name + ": " + systemWords(errno), errorCodeFor(errno));
         return std::nullopt;
     }
     LineReader reader(file.get());
@@ -180,7 +168,7 @@ std::optional<std::optional<DayCount>> checkActivityLog(Check& check, const Sett
     }
     const Found found = find(name);
     if (const int code = readProblem(found)) {
-        check.fail(what + ": " + (found.exists ? "cannot be read" : wordsFor(found.systemError)),
+        check.fail(what + ": " + (found.exists ? "cannot be read" : systemWords(found.systemError)),
                    code);
         return std::nullopt;
     }
@@ -206,9 +194,7 @@ void reportToday(Check& check, const std::optional<DayCount>& count, std::string
 }
 
 void checkScanFile(Check& check) {
-    char here[4096];
-    const std::string directory = getcwd(here, sizeof here) != nullptr ? here : ".";
-    const std::string what = std::string("scan file ") + scanFileName + " in " + directory;
+    const std::string what = std::string("scan file ") + scanFileName + " in " + currentDirectory();
     if (const int code = creationProblem(".")) {
         check.fail(what + ": the directory cannot be written", code);
         return;

@@ -1,8 +1,10 @@
 #include "driver/error_trap.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "common/file_system.h"
 #include "common/text.h"
 
 namespace daytally {
@@ -92,26 +94,20 @@ std::string wordsForCode(int code) {
     }
 }
 
-// The system's words, as the shell's tools print them.
+}  // namespace
+
 std::string systemWords(int systemError) {
     std::string words = std::strerror(systemError);
     if (!words.empty()) words[0] = static_cast<char>(std::tolower(words[0]));
     return words;
 }
 
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 std::string failureLine(const RunError& failure, const FailureNote& note) {
     if (failure.code == error::outOfMemory) return {};
     if (!failure.detail.empty()) return "daytally: " + failure.detail;
     if (failure.code == error::pathNotFound && failure.subject.empty()) {
-        const std::string path = failure.path.empty() ? note.path : failure.path;
+        std::string path = failure.path.empty() ? note.path : failure.path;
+        std::replace(path.begin(), path.end(), '\\', '/');  // a path as the SysOp wrote it
         std::string line = "daytally: " + note.what + " directory " + directoryOf(path);
         if (!note.origin.empty()) line += " (" + note.origin + ")";
         return line + " does not exist";

@@ -66,9 +66,7 @@ void removeOldScanFiles(std::span<const FileIdentity> keep) {
 }  // namespace
 
 void noteScanFile(Run& run) {
-    char here[4096];
-    const std::string directory = getcwd(here, sizeof here) != nullptr ? here : ".";
-    run.note = {"scan file", directory + "/" + scanFileName, "", ""};
+    run.note = {"scan file", currentDirectory() + "/" + scanFileName, "", ""};
 }
 
 bool namesTheScanFile(const std::string& path) {

@@ -24,15 +24,6 @@ LockCalls systemLockCalls() {
     return {::flock, systemRecordLock};
 }
 
-namespace {
-
-std::string currentDirectory() {
-    char here[4096];
-    return getcwd(here, sizeof here) != nullptr ? here : ".";
-}
-
-}  // namespace
-
 ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls calls)
     : calls_(calls) {
     int fd;
