@@ -9,12 +9,6 @@ namespace {
 
 const std::string fixtures = std::string(DAYTALLY_SOURCE_DIR) + "/tests/e2e/fixtures/display/";
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The fixture with today's date, and another day's, stamped in; its lines ended by `end`.
 std::string stamped(const std::string& name, const std::string& end = "\r\n") {
     const std::string text =

@@ -40,12 +40,6 @@ std::vector<std::string> callerLines(const Result& result, const Node& node = {}
     return {lines.begin() + headLines, lines.end() - tailLines};
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 const std::string today = todayLogDate();
 
 TEST(LogInput, OverlongLinesAreReadWithoutDisturbingTheCalls) {

@@ -6,6 +6,8 @@
 # Skips (77) unless run as root with setpriv, as the tests are in CI.
 
 set -euo pipefail
+# shellcheck source=preload.sh
+source "$(dirname "${BASH_SOURCE[0]}")/preload.sh"
 
 [ "$(id -u)" = 0 ] || { echo "SKIP: only root can act as the other users"; exit 77; }
 command -v setpriv >/dev/null || { echo "SKIP: setpriv is missing"; exit 77; }
@@ -155,15 +157,7 @@ finish() {  # what passed
 # DAYTALLY_AFTER_TEMPORARY_LOCK a command run once the run holds its lock on it. Fails (and
 # says why) where no library can be built or preloaded.
 build_hooks() {
-    local compiler=${CC:-cc}
-    if ! command -v "$compiler" >/dev/null; then
-        echo "SKIP: no C compiler for the hooks"
-        return 1
-    fi
-    if ldd "$program" 2>/dev/null | grep -q libasan; then
-        echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
-        return 1
-    fi
+    can_preload || return 1
     cat >"$world/hooks.c" <<'CODE'
 #define _GNU_SOURCE
 #include <dlfcn.h>

@@ -7,12 +7,9 @@
 # compiler or under the sanitizers.
 set -euo pipefail
 program=$(realpath "$1")
-compiler=${CC:-cc}
-command -v "$compiler" >/dev/null || { echo "SKIP: no C compiler"; exit 77; }
-if ldd "$program" 2>/dev/null | grep -q libasan; then
-    echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
-    exit 77
-fi
+# shellcheck source=preload.sh
+source "$(dirname "$0")/preload.sh"
+can_preload || exit 77
 
 work=$(mktemp -d)
 # shellcheck disable=SC2317  # called by the trap

@@ -5,12 +5,9 @@
 # and no temporary file is left beside it. Skips (77) without a C compiler.
 set -euo pipefail
 program=$(realpath "$1")
-compiler=${CC:-cc}
-command -v "$compiler" >/dev/null || { echo "SKIP: no C compiler"; exit 77; }
-if ldd "$program" 2>/dev/null | grep -q libasan; then
-    echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
-    exit 77
-fi
+# shellcheck source=preload.sh
+source "$(dirname "$0")/preload.sh"
+can_preload || exit 77
 
 # SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
 ulimit -c 0

@@ -16,12 +16,6 @@ namespace {
 const std::string fixtures = std::string(DAYTALLY_SOURCE_DIR) + "/tests/e2e/fixtures/display/";
 const std::string oldBulletin = "the old bulletin\r\n";
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The fixture log dated the 21st, the day of the clock below.
 std::string fixtureLog() {
     return replaceAll(replaceAll(slurp(fixtures + "activity.log"), "@@OTHERDATE@@", "12/20/92"),

@@ -149,6 +149,13 @@ inline std::string crlf(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The text with every `from` in it made `to`.
+inline std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // The lines of a text ended by LF.
 inline std::vector<std::string> textLines(const std::string& text) {
     std::vector<std::string> result;

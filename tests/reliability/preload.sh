@@ -1,0 +1,16 @@
+# shellcheck shell=bash
+# Sourced by the tests that preload a small library of hooks into the program.
+
+# True when a C compiler can build the library and the program can take it: a sanitizer's
+# runtime must come first and would refuse it. Otherwise says why and fails.
+can_preload() {
+    compiler=${CC:-cc}
+    if ! command -v "$compiler" >/dev/null; then
+        echo "SKIP: no C compiler for the hooks"
+        return 1
+    fi
+    if ldd "$program" 2>/dev/null | grep -q libasan; then
+        echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
+        return 1
+    fi
+}
