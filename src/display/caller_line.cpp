@@ -91,9 +91,32 @@ std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind
     return form;
 }
 
+// Copies `size` bytes. A line is some twenty short texts: those of up to 16 bytes are copied by
+// two loads and stores that may overlap, in place of a call each.
+void copyShort(char* out, const char* from, std::size_t size) {
+    if (size >= 8) {
+        if (size > 16) {
+            std::memcpy(out, from, size);
+            return;
+        }
+        std::memcpy(out, from, 8);
+        std::memcpy(out + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + size - 4, from + size - 4, 4);
+    } else if (size >= 2) {
+        std::memcpy(out, from, 2);
+        std::memcpy(out + size - 2, from + size - 2, 2);
+    } else if (size == 1) {
+        *out = *from;
+    }
+}
+
 constexpr std::size_t timeWidth = 5;
 constexpr std::size_t nameWidth = 19;
 constexpr std::size_t placeWidth = 21;
+constexpr std::string_view blanks = "                             ";
+static_assert(blanks.size() >= std::max({timeWidth, nameWidth, placeWidth}));
 
 // Joins the texts of a call into one caller line: first measured, then copied into room of
 // that size.
@@ -144,8 +167,7 @@ class LineJoiner {
     static constexpr std::string_view finalCode = "@00@";
 
     static char* put(char* out, std::string_view text) {
-        if (text.empty()) return out;  // an empty text may have no bytes to point at
-        std::memcpy(out, text.data(), text.size());
+        copyShort(out, text.data(), text.size());
         return out + text.size();
     }
     // A text cut from the log: no display code of its own reaches the bulletin.
@@ -158,7 +180,7 @@ class LineJoiner {
     char* padded(char* out, std::string_view text, std::size_t width) const {
         out = putFromLog(out, text);
         if (text.size() >= width) return out;
-        std::memset(out, ' ', width - text.size());
+        copyShort(out, blanks.data(), width - text.size());
         return out + (width - text.size());
     }
 

@@ -124,9 +124,29 @@ std::uint32_t sweep(std::string_view line, const Finder& finder) {
     return found;
 }
 
+// The phrases at the candidates of `mask` (bit k: position `from` + k).
+inline std::uint32_t phrasesAtAll(std::string_view line, std::uint64_t mask, std::size_t from) {
+    std::uint32_t found = 0;
+    for (; mask != 0; mask &= mask - 1)
+        found |= check::phrasesAt(line, from + static_cast<std::size_t>(std::countr_zero(mask)));
+    return found;
+}
+
+// Nearly every line of a log is 34 to 98 bytes long: two or three steps cover it, the last read
+// from the end of the line back, with no loop to steer. Longer lines take the general sweep.
 // Flattened, so that the sweep and the finder's steps are compiled inline for the processor.
 __attribute__((target("avx2"), flatten)) std::uint32_t wideSweep(std::string_view line) {
-    return sweep(line, WideFinder());
+    constexpr std::size_t width = WideFinder::width;
+    if (line.size() > 3 * width + 2) return sweep(line, WideFinder());
+    const WideFinder finder;
+    const char* const bytes = line.data();
+    const std::size_t last = line.size() - (width + 2);  // at most 2 * width
+    using Mask = unsigned __int128;
+    Mask mask = finder.hits(bytes);
+    if (last > width) mask |= Mask{finder.hits(bytes + width)} << width;
+    mask |= Mask{finder.hits(bytes + last)} << last;
+    return phrasesAtAll(line, static_cast<std::uint64_t>(mask), 0) |
+           phrasesAtAll(line, static_cast<std::uint64_t>(mask >> 64), 64);
 }
 
 __attribute__((target("ssse3"), flatten)) std::uint32_t narrowSweep(std::string_view line) {
@@ -148,9 +168,16 @@ std::uint32_t eventsInLineNarrow(std::string_view line) {
     return narrowSweep(line);
 }
 
+namespace {
+// Asked once as the program starts, rather than behind a guard on every line.
+const bool wideAvailable = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+}  // namespace
+
 bool wideSearchAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+    return wideAvailable;
 }
 
 bool narrowSearchAvailable() {
