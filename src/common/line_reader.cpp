@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "common/file_system.h"
 #include "common/run_error.h"
@@ -46,6 +49,42 @@ std::uint64_t lineEndsOf(const char* bytes) {
     return ends;
 #endif
 }
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same for `words` runs of 64 bytes, 32 bytes at a time, where the processor allows.
+__attribute__((target("avx2"))) void markLineEndsWide(const char* bytes, std::uint64_t* ends,
+                                                      std::size_t words) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    for (std::size_t word = 0; word < words; ++word) {
+        const char* const at = bytes + 64 * word;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const auto lowEnds = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf))));
+        const auto highEnds = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf))));
+        ends[word] = std::uint64_t{lowEnds} | std::uint64_t{highEnds} << 32;
+    }
+}
+
+// Asked once as the program starts.
+const bool wideMarking = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+void markLineEnds(const char* bytes, std::uint64_t* ends, std::size_t words) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideMarking) {
+        markLineEndsWide(bytes, ends, words);
+        return;
+    }
+#endif
+    for (std::size_t word = 0; word < words; ++word)
+        ends[word] = lineEndsOf(bytes + 64 * word);
+}
+
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
@@ -117,8 +156,8 @@ bool LineReader::fill() {
     }
     end_ += static_cast<std::size_t>(got);
     position_ += static_cast<off_t>(got);
-    for (std::size_t word = marked / 64; word * 64 < end_; ++word)
-        ends_[word] = lineEndsOf(buffer_.data() + word * 64);
+    const std::size_t first = marked / 64;
+    markLineEnds(buffer_.data() + first * 64, ends_.data() + first, (end_ + 63) / 64 - first);
     return got > 0;
 }
 
@@ -159,8 +198,17 @@ std::string_view LineReader::takeLine() {
         // A line of exactly maxLineLength followed by its end comes out whole, not as a piece
         // and an empty line.
         if (length < window) {
-            skipLf_ = from[length] == '\r';
-            begin_ += length + 1;
+            std::size_t next = begin_ + length + 1;
+            // The LF of a CR LF is passed over here when it has been read, as it nearly always
+            // has; otherwise whoever asks for the next line looks for it.
+            if (from[length] == '\r') {
+                if (next == end_) {
+                    skipLf_ = true;
+                } else if (buffer_[next] == '\n') {
+                    ++next;
+                }
+            }
+            begin_ = next;
             return {from, length};
         }
         if (end_ - begin_ <= maxLineLength && fill()) continue;

@@ -90,6 +90,25 @@ bool Progress::drawnBefore() const {
     }
 }
 
+// The count's digits that a carry changes, rewritten where they stand, when the number keeps
+// its length; false when it grows by a digit.
+bool Progress::carryInPlace() {
+    std::string& text = shown_.text;
+    const std::size_t last = text.size() - 1;
+    std::size_t at = last;
+    while (text[at] == '9')
+        --at;
+    if (text[at] == ' ') return false;
+    Screen& screen = console_.screen;
+    screen.rewriteByte(shown_.spinnerCell, spinner[static_cast<std::size_t>(spinnerPhase_)]);
+    ++text[at];
+    for (std::size_t i = at; i <= last; ++i) {
+        if (i > at) text[i] = '0';
+        screen.rewriteByte(shown_.lastDigitCell - (last - i), text[i]);
+    }
+    return true;
+}
+
 void Progress::step() {
     if (spinnerPhase_ > 8) spinnerPhase_ = 1;
     Screen& screen = console_.screen;
@@ -100,7 +119,7 @@ void Progress::step() {
     if (drawnBefore() && shown_.text.back() != '9') {
         screen.rewriteByte(shown_.spinnerCell, spinner[static_cast<std::size_t>(spinnerPhase_)]);
         screen.rewriteByte(shown_.lastDigitCell, ++shown_.text.back());
-    } else {
+    } else if (!drawnBefore() || !carryInPlace()) {
         drawSlowly();
     }
     shown_.version = screen.version();

@@ -30,6 +30,7 @@ class Progress {
  private:
     bool drawnBefore() const;
     void drawSlowly();
+    bool carryInPlace();
 
     Console& console_;
     int spinnerPhase_ = 1;  // 1 to 8

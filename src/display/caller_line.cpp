@@ -93,7 +93,7 @@ std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind
 
 // Copies `size` bytes. A line is some twenty short texts: those of up to 16 bytes are copied by
 // two loads and stores that may overlap, in place of a call each.
-void copyShort(char* out, const char* from, std::size_t size) {
+[[gnu::always_inline]] inline void copyShort(char* out, const char* from, std::size_t size) {
     if (size >= 8) {
         if (size > 16) {
             std::memcpy(out, from, size);
