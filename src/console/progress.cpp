@@ -129,4 +129,16 @@ void Progress::step() {
     console_.present();
 }
 
+void Progress::step(long long times) {
+    if (times <= 0) return;
+    if (spinnerPhase_ > 8) spinnerPhase_ = 1;
+    if (times > 1) {
+        // The steps before the last one leave only their count and the spinner's phase.
+        count_ += times - 1;
+        spinnerPhase_ = static_cast<int>((spinnerPhase_ - 1 + (times - 1)) % 8) + 1;
+        shown_.roomForADigit = false;
+    }
+    step();
+}
+
 }  // namespace daytally

@@ -23,6 +23,8 @@ class Progress {
     void clearTitle();
     // Draws the spinner and the label with the count, then advances both.
     void step();
+    // As `times` calls of step(), drawn once.
+    void step(long long times);
 
     long long count() const { return count_; }
     int spinnerPhase() const { return spinnerPhase_; }
@@ -49,6 +51,31 @@ class Progress {
         std::size_t spinnerCell = 0;  // where the spinner and the count's last digit stand
         std::size_t lastDigitCell = 0;
     } shown_;
+};
+
+// Steps of a progress counted as lines go by, and drawn every `stride` of them, before anything
+// waits (show) and when the tally ends however it ends: the screen then holds what as many calls
+// of step() would have drawn, at a small part of the cost.
+class ProgressTally {
+ public:
+    explicit ProgressTally(Progress& progress) : progress_(progress) {}
+    ProgressTally(const ProgressTally&) = delete;
+    ProgressTally& operator=(const ProgressTally&) = delete;
+    ~ProgressTally() { show(); }
+
+    void step() {
+        if (++pending_ == stride) show();
+    }
+    void show() {
+        progress_.step(pending_);
+        pending_ = 0;
+    }
+
+ private:
+    // Not a multiple of the spinner's eight phases, so that each drawing shows another phase.
+    static constexpr long long stride = 255;
+    Progress& progress_;
+    long long pending_ = 0;
 };
 
 }  // namespace daytally

@@ -25,13 +25,13 @@ LogonMarks logonMarks(std::string_view logon) {
 }
 
 // The minutes between "Logged:" and the blank before "with"; false when they cannot be cut.
-bool cutMinutes(std::string_view signOff, CallFields& fields) {
-    fields.minutes = " ";
+bool cutMinutes(std::string_view signOff, std::string_view& minutes) {
+    minutes = " ";
     if (findText(signOff, "Time Logged:") == 0) return true;
     const long start = findText(signOff, "Logged:") + 7;
     const long end = findText(signOff, "with") - 1;
     if (end - start < 0) return false;
-    fields.minutes = cutText(signOff, start, end - start);
+    minutes = cutText(signOff, start, end - start);
     return true;
 }
 
@@ -51,37 +51,39 @@ std::string_view wholeSpeed(std::string_view logon, long bps) {
     return logon.substr(first, blank - first);
 }
 
-void setSpeed(CallFields& fields, std::string_view text) {
-    std::copy_n(text.begin(), speedWidth, fields.speedText.begin());
+using SpeedText = std::array<char, speedWidth>;
+
+void setSpeed(SpeedText& speed, std::string_view text) {
+    std::copy_n(text.begin(), speedWidth, speed.begin());
 }
 
-bool cutSpeed(std::string_view logon, const LogonMarks& marks, CallFields& fields) {
+bool cutSpeed(std::string_view logon, const LogonMarks& marks, SpeedText& speed) {
     if (marks.bps == 0) {
-        setSpeed(fields, localSpeed);
+        setSpeed(speed, localSpeed);
         return true;
     }
     if (marks.bps - 6 < 1) return false;
     const std::string_view digits = wholeSpeed(logon, marks.bps);
     if (digits.empty()) {
-        setSpeed(fields, cutText(logon, marks.bps - 6, 6));
+        setSpeed(speed, cutText(logon, marks.bps - 6, 6));
     } else if (digits.size() == speedWidth) {
-        setSpeed(fields, digits);
+        setSpeed(speed, digits);
     } else {
         // Right-aligned in the five columns before the closing blank.
-        fields.speedText.fill(' ');
-        std::copy(digits.begin(), digits.end(), fields.speedText.end() - 1 - digits.size());
+        speed.fill(' ');
+        std::copy(digits.begin(), digits.end(), speed.end() - 1 - digits.size());
     }
     return true;
 }
 
 // A line with no start or no end of a place of its own has no place.
-bool cutPlace(std::string_view logon, const LogonMarks& marks, CallFields& fields) {
+bool cutPlace(std::string_view logon, const LogonMarks& marks, std::string_view& place) {
     if (marks.close == 0) return true;
     const long end = marks.locally > 0 ? marks.locally - 4 : marks.at;
     if (end == 0 && marks.locally == 0) return true;
     const long start = marks.close + 4;
     if (end - start < 0) return false;
-    fields.place = cutText(logon, start, end - start);
+    place = cutText(logon, start, end - start);
     return true;
 }
 
@@ -98,20 +100,24 @@ bool isNewUser(std::string_view logon, long bracket, SignOffKind kind) {
 
 std::optional<CallFields> callFields(std::string_view logonLine, std::string_view signOffLine,
                                      SignOffKind kind) {
-    CallFields fields;
     const LogonMarks marks = logonMarks(logonLine);
     if (marks.bracket - 2 < 0) return std::nullopt;
     const std::string_view head = firstChars(logonLine, marks.bracket - 2);
-    if (!cutMinutes(signOffLine, fields) || !cutSpeed(logonLine, marks, fields) ||
-        !cutPlace(logonLine, marks, fields)) {
+    std::string_view minutes, place;
+    SpeedText speed;
+    if (!cutMinutes(signOffLine, minutes) || !cutSpeed(logonLine, marks, speed) ||
+        !cutPlace(logonLine, marks, place)) {
         return std::nullopt;
     }
-    fields.logonDate = lastChars(logonLine, 8);
-    fields.logonTime = firstChars(head, 5);
-    fields.callerName = head.size() > 6 ? head.substr(6, 30) : std::string_view();
-    fields.newUser = isNewUser(logonLine, marks.bracket, kind);
-    fields.logoffTime = firstChars(signOffLine, 5);
-    return fields;
+    // Made whole from its parts, which spares clearing it first.
+    return CallFields{lastChars(logonLine, 8),
+                      firstChars(head, 5),
+                      head.size() > 6 ? head.substr(6, 30) : std::string_view(),
+                      isNewUser(logonLine, marks.bracket, kind),
+                      place,
+                      firstChars(signOffLine, 5),
+                      speed,
+                      minutes};
 }
 
 }  // namespace daytally

@@ -19,10 +19,10 @@ mode_t fileMode(int fd) {
 }
 
 // Reads up to the first dated line of today's day; running out of lines is error 62.
-std::string_view findStartLine(LineReader& log, Run& run) {
+std::string_view findStartLine(LineReader& log, Run& run, ProgressTally& tally) {
     for (;;) {
         const std::string_view line = log.readLine();
-        run.progress.step();
+        tally.step();
         if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return line;
     }
 }
@@ -40,10 +40,16 @@ void scanActivityLog(Run& run) {
     run.console.presentNow();
     noteFile(run, "activity log", run.settings.activityLogPath, 1);
     const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
+    // One step a line; declared before the log, so that it is drawn up to the last line read
+    // however the scan ends.
+    ProgressTally tally(run.progress);
     LineReader log(logPath);
     log.describeAs(subjectOf(run.note));
     // A log that comes slowly (a FIFO) shows each line's progress before waiting for the next.
-    log.beforeWaiting([&run] { run.console.presentNow(); });
+    log.beforeWaiting([&run, &tally] {
+        tally.show();
+        run.console.presentNow();
+    });
     run.activityLog = identityOf(log.fd());
     noteScanFile(run);
     // The scan file is made anew: the run's own inputs must not be it.
@@ -60,18 +66,19 @@ void scanActivityLog(Run& run) {
         run, "activity log", run.settings.activityLogPath, 1,
         "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")");
 
-    const std::string_view startLine = findStartLine(log, run);
+    const std::string_view startLine = findStartLine(log, run, tally);
     scanFile.writeLine(startLine);
-    run.progress.step();
+    tally.step();
     countEvents(startLine, run.counters);
 
     std::string_view line;
     while (log.nextLine(line)) {
-        run.progress.step();
+        tally.step();
         countEvents(line, run.counters);
         if (isCopiedLine(line)) scanFile.writeLine(line);
     }
     log.close();
+    tally.show();
     run.scanFile = FileDescriptor(scanFile.release());
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "common/run_error.h"
+
 namespace daytally {
 namespace {
 
@@ -102,6 +106,81 @@ TEST(Progress, DrawsWhatAFullDrawingWould) {
             ASSERT_EQ(quick.screen.cursorColumn(), full.screen.cursorColumn());
         }
     }
+}
+
+// Screens equal cell for cell, and the cursor where it stands.
+void expectSameScreens(const Screen& a, const Screen& b) {
+    for (int row = 1; row <= Screen::rows; ++row) {
+        for (int column = 1; column <= Screen::columns; ++column)
+            ASSERT_EQ(a.at(row, column), b.at(row, column)) << row << "," << column;
+    }
+    EXPECT_EQ(a.cursorRow(), b.cursorRow());
+    EXPECT_EQ(a.cursorColumn(), b.cursorColumn());
+}
+
+// Many steps drawn once leave the screen, the count and the spinner as the single steps would,
+// and later single steps go on from there.
+TEST(Progress, ManyStepsDrawnAtOnceAsOneByOne) {
+    for (const long long times : {0LL, 1LL, 2LL, 7LL, 8LL, 9LL, 99LL, 255LL, 1001LL}) {
+        SCOPED_TRACE(times);
+        ProgressFixture once, each;
+        for (ProgressFixture* f : {&once, &each}) {
+            f->screen.setColours(14, 2);
+            f->progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+            f->progress.step();
+        }
+        once.progress.step(times);
+        for (long long i = 0; i < times; ++i)
+            each.progress.step();
+        expectSameScreens(once.screen, each.screen);
+        EXPECT_EQ(once.progress.count(), each.progress.count());
+        EXPECT_EQ(once.progress.spinnerPhase(), each.progress.spinnerPhase());
+        for (int i = 0; i < 12; ++i) {
+            once.progress.step();
+            each.progress.step();
+        }
+        expectSameScreens(once.screen, each.screen);
+    }
+}
+
+// A tally draws every so many steps, each time with another spinner phase, whatever is pending
+// when asked to show it, and the rest when it ends, even by a failure.
+TEST(ProgressTally, DrawsWhatItsStepsWouldHaveDrawn) {
+    ProgressFixture tallied, each;
+    for (ProgressFixture* f : {&tallied, &each})
+        f->progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+    std::set<unsigned char> spinners;
+    {
+        ProgressTally tally(tallied.progress);
+        for (int i = 0; i < 3000; ++i) {
+            tally.step();
+            each.progress.step();
+            spinners.insert(tallied.screen.at(1, 11).byte);
+            if (i == 1234) {
+                tally.show();
+                expectSameScreens(tallied.screen, each.screen);
+            }
+        }
+        EXPECT_LT(tallied.progress.count(), each.progress.count());
+    }
+    expectSameScreens(tallied.screen, each.screen);
+    EXPECT_EQ(tallied.progress.count(), each.progress.count());
+    EXPECT_EQ(spinners.size(), 5U);  // the blank before the first drawing, and four shapes
+
+    ProgressFixture failed, counted;
+    for (ProgressFixture* f : {&failed, &counted})
+        f->progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+    EXPECT_THROW(
+        {
+            ProgressTally tally(failed.progress);
+            for (int i = 0; i < 300; ++i)
+                tally.step();
+            throw RunError{error::readPastEnd};
+        },
+        RunError);
+    for (int i = 0; i < 300; ++i)
+        counted.progress.step();
+    expectSameScreens(failed.screen, counted.screen);
 }
 
 }  // namespace
