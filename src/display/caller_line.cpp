@@ -74,11 +74,6 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
             fields.minutes};
 }
 
-// Most logs hold no "@" at all: one search of each line spares the defusing of every field.
-bool holdsAtSign(std::string_view line) {
-    return !line.empty() && std::memchr(line.data(), '@', line.size()) != nullptr;
-}
-
 // Counts the call and picks its form, or nothing when it is not listed.
 std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind kind) {
     const auto form = formOf(fields, run.today, run.settings.showLocals);
@@ -231,7 +226,7 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
         logonDate_.assign(fields->logonDate);
         if (const auto form = listCall(run_, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
-            texts.atSigns = holdsAtSign(logonLine) || holdsAtSign(signOffLine);
+            texts.atSigns = fields->atSign;
             writeLineOf(writeLine_, texts, kind, *form);
         }
     }

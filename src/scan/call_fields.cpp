@@ -17,19 +17,23 @@ struct LogonMarks {
     long bps = 0;
     long at = 0;
     long locally = 0;
+    bool atSign = false;  // "@" anywhere
 };
 
 LogonMarks logonMarks(std::string_view logon) {
-    return {findText(logon, "["), findText(logon, "]"), findText(logon, "bps"),
-            findText(logon, "at"), findText(logon, "locally")};
+    const auto found = findTexts<"[", "]", "bps", "at", "locally", "@">(logon);
+    return {found[0], found[1], found[2], found[3], found[4], found[5] != 0};
 }
 
 // The minutes between "Logged:" and the blank before "with"; false when they cannot be cut.
-bool cutMinutes(std::string_view signOff, std::string_view& minutes) {
+// Also tells whether the sign-off line holds an "@".
+bool cutMinutes(std::string_view signOff, std::string_view& minutes, bool& atSign) {
+    const auto found = findTexts<"Time Logged:", "Logged:", "with", "@">(signOff);
+    atSign = found[3] != 0;
     minutes = " ";
-    if (findText(signOff, "Time Logged:") == 0) return true;
-    const long start = findText(signOff, "Logged:") + 7;
-    const long end = findText(signOff, "with") - 1;
+    if (found[0] == 0) return true;
+    const long start = found[1] + 7;
+    const long end = found[2] - 1;
     if (end - start < 0) return false;
     minutes = cutText(signOff, start, end - start);
     return true;
@@ -105,7 +109,8 @@ std::optional<CallFields> callFields(std::string_view logonLine, std::string_vie
     const std::string_view head = firstChars(logonLine, marks.bracket - 2);
     std::string_view minutes, place;
     SpeedText speed;
-    if (!cutMinutes(signOffLine, minutes) || !cutSpeed(logonLine, marks, speed) ||
+    bool atSign = false;
+    if (!cutMinutes(signOffLine, minutes, atSign) || !cutSpeed(logonLine, marks, speed) ||
         !cutPlace(logonLine, marks, place)) {
         return std::nullopt;
     }
@@ -117,7 +122,8 @@ std::optional<CallFields> callFields(std::string_view logonLine, std::string_vie
                       place,
                       firstChars(signOffLine, 5),
                       speed,
-                      minutes};
+                      minutes,
+                      marks.atSign || atSign};
 }
 
 }  // namespace daytally

@@ -27,6 +27,7 @@ struct CallFields {
     // characters before it. Without "bps": "38400 ".
     std::array<char, speedWidth> speedText{};
     std::string_view minutes;  // after "Logged:" to 2 before "with", or one blank
+    bool atSign = false;       // either line holds an "@" anywhere
 
     std::string_view speed() const { return {speedText.data(), speedText.size()}; }
 };

@@ -143,7 +143,10 @@ __attribute__((target("avx2"), flatten)) std::uint32_t wideSweep(std::string_vie
     const std::size_t last = line.size() - (width + 2);  // at most 2 * width
     using Mask = unsigned __int128;
     Mask mask = finder.hits(bytes);
-    if (last > width) mask |= Mask{finder.hits(bytes + width)} << width;
+    // The middle step is taken for every line, at the last step's place when that comes
+    // sooner: a branch on the line's length would be missed for about every fourth line.
+    const std::size_t middle = std::min(width, last);
+    mask |= Mask{finder.hits(bytes + middle)} << middle;
     mask |= Mask{finder.hits(bytes + last)} << last;
     return phrasesAtAll(line, static_cast<std::uint64_t>(mask), 0) |
            phrasesAtAll(line, static_cast<std::uint64_t>(mask >> 64), 64);

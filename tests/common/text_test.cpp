@@ -57,6 +57,26 @@ TEST(FindText, AgreesWithTheStandardSearch) {
     }
 }
 
+// Several phrases at once find what each found alone would, on texts of every length around the
+// 16-byte steps of the search.
+TEST(FindTexts, AgreeWithFindTextForEachPhrase) {
+    std::mt19937 random(5);
+    for (int n = 0; n < 20000; ++n) {
+        std::string haystack(random() % 70, ' ');
+        for (char& c : haystack)
+            c = "ab@\xB3"[random() % 4];
+        const auto found = findTexts<"ab", "@", "bba", "a\xB3", "abababababababababa">(haystack);
+        ASSERT_EQ(found[0], findText(haystack, "ab")) << haystack;
+        ASSERT_EQ(found[1], findText(haystack, "@")) << haystack;
+        ASSERT_EQ(found[2], findText(haystack, "bba")) << haystack;
+        ASSERT_EQ(found[3], findText(haystack, "a\xB3")) << haystack;
+        ASSERT_EQ(found[4], findText(haystack, "abababababababababa")) << haystack;
+    }
+    EXPECT_EQ((findTexts<"at", "[">("")), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ((findTexts<"Logged:", "with">("Time Logged: 5 with 2 left")),
+              (std::array<int, 2>{6, 16}));
+}
+
 TEST(PhraseAt, NeedsTheWholePhraseAtTheColumn) {
     EXPECT_TRUE(phraseAt("12:00 READY", 7, "READY"));
     EXPECT_FALSE(phraseAt("12:00  READY", 7, "READY"));
