@@ -59,12 +59,15 @@ void LineWriter::flush() {
 }
 
 void LineWriter::writeOut(const char* bytes, std::size_t size) {
+    if (failed_) return;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t wrote = ::write(fd_, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) fail(errorCodeFor(errno), errno);
-        if (wrote == 0) fail(error::diskFull, 0);
+        if (wrote <= 0) {
+            failWriting(wrote < 0 ? errorCodeFor(errno) : error::diskFull, wrote < 0 ? errno : 0);
+            return;
+        }
         done += static_cast<std::size_t>(wrote);
     }
     if (forcedToDisk_) startWriteBack(size);
@@ -78,6 +81,11 @@ void LineWriter::startWriteBack(std::size_t size) {
 #ifdef SYNC_FILE_RANGE_WRITE
     sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 #endif
+}
+
+void LineWriter::failWriting(int code, int systemError) {
+    failed_ = true;
+    if (!holdFailures_) fail(code, systemError);
 }
 
 void LineWriter::fail(int code, int systemError) const {

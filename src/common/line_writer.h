@@ -19,6 +19,10 @@ class LineWriter {
     explicit LineWriter(int fd, bool forcedToDisk = false);
     // What the file is to the SysOp ("scan file ACTSCAN.DAT"), for the words of a failure.
     void describeAs(std::string subject) { subject_ = std::move(subject); }
+    // While held, a failure to write is no failure of the run: the writer only remembers it and
+    // writes nothing more (for a file begun ahead of the step that answers for it).
+    void holdFailures(bool held) { holdFailures_ = held; }
+    bool failed() const { return failed_; }
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
     ~LineWriter();
@@ -41,6 +45,8 @@ class LineWriter {
     void startWriteBack(std::size_t size);
 
     [[noreturn]] void fail(int code, int systemError) const;
+    // As fail, unless failures are held.
+    void failWriting(int code, int systemError);
 
     int fd_;
     std::string subject_;
@@ -48,6 +54,8 @@ class LineWriter {
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     off_t written_ = 0;  // bytes handed to the file so far
+    bool holdFailures_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace daytally

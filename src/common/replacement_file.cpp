@@ -41,14 +41,31 @@ mode_t newFileMode() {
 }  // namespace
 
 ReplacementFile::ReplacementFile(ParentDirectory target) : target_(std::move(target)) {
+    if (!makeAny())
+        throw failureSaying(error::accessDenied, "no temporary file could be made beside it");
+}
+
+ReplacementFile::ReplacementFile(ParentDirectory target, Quietly)
+    : target_(std::move(target)), quiet_(true) {
+    makeAny();
+}
+
+std::unique_ptr<ReplacementFile> ReplacementFile::madeIfCan(ParentDirectory target) {
+    std::unique_ptr<ReplacementFile> file(new ReplacementFile(std::move(target), Quietly{}));
+    if (file->fd_ < 0) return nullptr;
+    return file;
+}
+
+bool ReplacementFile::makeAny() {
     const int directory = target_.directory.get();
     const std::string prefix = temporaryPrefix(target_.name, fpathconf(directory, _PC_NAME_MAX));
     removeStaleTemporaries(directory, prefix);
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         temporary_ = temporaryName(prefix);
-        if (makeTemporary()) return;
+        if (makeTemporary()) return true;
+        if (quiet_ && madeNone_) return false;
     }
-    throw failureSaying(error::accessDenied, "no temporary file could be made beside it");
+    return false;
 }
 
 // One try at a temporary file under a fresh name: true when it is made, locked and still named.
@@ -66,6 +83,8 @@ bool ReplacementFile::makeTemporary() {
     }
     if (fd_ < 0) {
         if (made == EEXIST || made == EINTR) return false;
+        madeNone_ = true;
+        if (quiet_) return false;
         throw RunError{creationCode(made), made, target_.name};
     }
     held_.reset(fcntl(fd_, F_DUPFD_CLOEXEC, 0));
@@ -74,6 +93,9 @@ bool ReplacementFile::makeTemporary() {
         const int failure = errno;
         discard();
         ::close(fd_);
+        fd_ = -1;
+        madeNone_ = true;
+        if (quiet_) return false;
         throw RunError{errorCodeFor(failure), failure};
     }
     // Where no lock can be had at all, no run can clear temporaries there either.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/file_descriptor.h"
@@ -16,6 +17,9 @@ class ReplacementFile {
  public:
     // Creates the temporary file; fails with the code that creating the target itself would give.
     explicit ReplacementFile(ParentDirectory target);
+    // The same where that can be done, or nothing: for a file begun ahead of the step that
+    // fails if it cannot be made.
+    static std::unique_ptr<ReplacementFile> madeIfCan(ParentDirectory target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     // Removes the temporary file unless it has been committed.
@@ -27,8 +31,14 @@ class ReplacementFile {
     // Gives the new file the owner, group and mode of the file it replaces, as far as the
     // process may (root may give all three), forces it to disk and puts it in the target's place.
     void commit();
+    // The directory and the name it will take.
+    const ParentDirectory& target() const { return target_; }
 
  private:
+    struct Quietly {};
+    ReplacementFile(ParentDirectory target, Quietly);
+    // Removes the leftovers and tries fresh names; false when none could be made.
+    bool makeAny();
     bool makeTemporary();
     void keepOwnerAndMode();
     void discard();
@@ -38,6 +48,8 @@ class ReplacementFile {
     int fd_ = -1;
     FileDescriptor held_;  // the same open file, locked until the end
     bool committed_ = false;
+    bool quiet_ = false;  // a failure to make it is no failure of the run
+    bool madeNone_ = false;
 };
 
 }  // namespace daytally

@@ -75,10 +75,10 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
 }
 
 // Counts the call and picks its form, or nothing when it is not listed.
-std::optional<LineForm> listCall(Run& run, const CallFields& fields, SignOffKind kind) {
+std::optional<LineForm> listCall(const Run& run, DailyCounters& counters, const CallFields& fields,
+                                 SignOffKind kind) {
     const auto form = formOf(fields, run.today, run.settings.showLocals);
     if (!form) return std::nullopt;
-    DailyCounters& counters = run.counters;
     ++counters[Counter::callCount];
     if (*form == LineForm::Local) return form;
     if (const auto counter = kindCounter(kind)) ++counters[*counter];
@@ -224,13 +224,14 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
                                   SignOffKind kind) {
     if (const auto fields = callFields(logonLine, signOffLine, kind)) {
         logonDate_.assign(fields->logonDate);
-        if (const auto form = listCall(run_, *fields, kind)) {
+        if (const auto form = listCall(run_, counters_, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
             texts.atSigns = fields->atSign;
             writeLineOf(writeLine_, texts, kind, *form);
         }
     }
-    run_.progress.step();
+    ++signOffs_;
+    if (progress_ != nullptr) progress_->step();
 }
 
 }  // namespace daytally

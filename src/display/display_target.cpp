@@ -37,7 +37,19 @@ void requireWritable(const ParentDirectory& where, const struct stat& info) {
 
 }  // namespace
 
+DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& own,
+                             BegunFile& begun)
+    : begun_(&begun) {
+    // Whatever of `begun` is not taken stays its owner's, to remove however the open ends.
+    open(displayFilePath, own);
+    begun_ = nullptr;
+}
+
 DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
+    open(displayFilePath, own);
+}
+
+void DisplayTarget::open(std::string_view displayFilePath, const OwnFiles& own) {
     if (displayFilePath.empty()) throw RunError{error::badFileName};
     ParentDirectory where = openParentDirectory(resolvePath(displayFilePath));
     struct stat info {};
@@ -60,7 +72,27 @@ DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& o
     openTemporary(std::move(where));
 }
 
+namespace {
+
+// The begun file stands beside the target under its name, and nothing failed in writing it.
+bool begunFor(const BegunFile& begun, const ParentDirectory& where) {
+    if (begun.file == nullptr || begun.writer == nullptr || begun.writer->failed()) return false;
+    const ParentDirectory& at = begun.file->target();
+    return at.name == where.name &&
+           identityOf(at.directory.get()) == identityOf(where.directory.get());
+}
+
+}  // namespace
+
+void DisplayTarget::dropBegun() {
+    if (begun_ == nullptr) return;
+    // The writer first, so that the file is closed before it is removed.
+    begun_->writer.reset();
+    begun_->file.reset();
+}
+
 void DisplayTarget::openDirect(const ParentDirectory& where) {
+    dropBegun();
     int fd;
     // Non-blocking only so that opening a FIFO without a reader cannot hang the run.
     do {
@@ -73,6 +105,15 @@ void DisplayTarget::openDirect(const ParentDirectory& where) {
 }
 
 void DisplayTarget::openTemporary(ParentDirectory where) {
+    if (begun_ != nullptr && begunFor(*begun_, where)) {
+        replacement_ = std::move(begun_->file);
+        writer_ = std::move(begun_->writer);
+        writer_->holdFailures(false);
+        adopted_ = true;
+        return;
+    }
+    // Only one temporary is the run's at a time.
+    dropBegun();
     replacement_ = std::make_unique<ReplacementFile>(std::move(where));
     writer_ = std::make_unique<LineWriter>(replacement_->descriptor(), true);
 }

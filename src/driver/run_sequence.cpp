@@ -85,9 +85,10 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
     noteScanFile(run);
     const ScanLock lock(console);
-    scanActivityLog(run);
+    DisplayDraft draft(run);
+    scanActivityLog(run, &draft);
     switchToWritingPhase(run);
-    writeDisplayFile(run);
+    writeDisplayFile(run, &draft);
     showCompletionBox(console.screen);
     noteScanFile(run);
     deleteFile(scanFileName);

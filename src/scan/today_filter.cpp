@@ -35,7 +35,7 @@ std::string_view writtenLogPath(const Settings& settings) {
 
 }  // namespace
 
-void scanActivityLog(Run& run) {
+void scanActivityLog(Run& run, CallTaker* calls) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
     noteFile(run, "activity log", run.settings.activityLogPath, 1);
@@ -66,8 +66,16 @@ void scanActivityLog(Run& run) {
         run, "activity log", run.settings.activityLogPath, 1,
         "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")");
 
+    // The line copied before the current one, kept as the reader may move it.
+    std::string before;
+    const auto copy = [&](std::string_view line) {
+        scanFile.writeLine(line);
+        if (calls == nullptr) return;
+        if (const auto kind = signOffKindOf(line)) calls->takeCall(before, line, *kind);
+        before.assign(line);
+    };
     const std::string_view startLine = findStartLine(log, run, tally);
-    scanFile.writeLine(startLine);
+    copy(startLine);
     tally.step();
     countEvents(startLine, run.counters);
 
@@ -75,7 +83,7 @@ void scanActivityLog(Run& run) {
     while (log.nextLine(line)) {
         tally.step();
         countEvents(line, run.counters);
-        if (isCopiedLine(line)) scanFile.writeLine(line);
+        if (isCopiedLine(line)) copy(line);
     }
     log.close();
     tally.show();

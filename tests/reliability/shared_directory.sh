@@ -151,11 +151,12 @@ finish() {  # what passed
 }
 
 # A library to preload into a run, for steps at the exact moment the bulletin's temporary file
-# is made (the first exclusive create of a hidden name, as the writing phase begins):
-# DAYTALLY_BEFORE_TEMPORARY and DAYTALLY_AFTER_TEMPORARY are shell commands run before and after
-# it, DAYTALLY_TEMPORARY_FAILS an errno that the first try gives instead, and
-# DAYTALLY_AFTER_TEMPORARY_LOCK a command run once the run holds its lock on it. Fails (and
-# says why) where no library can be built or preloaded.
+# is made (the first exclusive create of a hidden name: as the scan begins, where the run begins
+# its display file then, or else as the writing phase begins): DAYTALLY_BEFORE_TEMPORARY and
+# DAYTALLY_AFTER_TEMPORARY are shell commands run before and after it, DAYTALLY_TEMPORARY_FAILS
+# an errno that the first try gives instead, DAYTALLY_AFTER_TEMPORARY_LOCK a command run once
+# the run holds its lock on it, and DAYTALLY_BEFORE_RENAME one run just before the temporary
+# takes the bulletin's place. Fails (and says why) where no library can be built or preloaded.
 build_hooks() {
     can_preload || return 1
     cat >"$world/hooks.c" <<'CODE'
@@ -195,6 +196,20 @@ int openat(int dir, const char* name, int flags, ...) {
     return fd;
 }
 
+int renameat(int from, const char* old, int to, const char* new) {
+    int (*real)(int, const char*, int, const char*) =
+        (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+    // Once, and not in the commands' own renames (mv).
+    const char* command = getenv("DAYTALLY_BEFORE_RENAME");
+    if (command != NULL) {
+        char copy[4096];
+        snprintf(copy, sizeof copy, "%s", command);
+        unsetenv("DAYTALLY_BEFORE_RENAME");
+        if (system(copy) != 0) abort();
+    }
+    return real(from, old, to, new);
+}
+
 int flock(int fd, int operation) {
     int (*real)(int, int) = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
     const int result = real(fd, operation);
@@ -225,8 +240,11 @@ hooked_sysop_run() {  # dir, VARIABLE=value..., -- args...
     done
     shift
     status=0
+    # With OPEN_FILES set, the run may have that many files open.
+    local limit=()
+    [ -n "${OPEN_FILES:-}" ] && limit=(prlimit --nofile="$OPEN_FILES:$OPEN_FILES")
     (cd "$dir" && env "${variables[@]}" LD_PRELOAD="$world/hooks.so" timeout -s KILL 60 \
-        setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- "$program" "$@" \
+        "${limit[@]}" setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- "$program" "$@" \
         >/dev/null 2>"$world/.err") || status=$?
     read_err
 }

@@ -45,17 +45,33 @@ expect_only_bulletin "a display name of $((name_max / 2)) two-byte characters" "
 
 build_hooks || finish "display names up to the file system's limit"
 
-# The SysOp's link to the display directory, switched right after the temporary file is made.
+# The SysOp's link to the display directory, switched at a step of the run: the bulletin goes
+# whole to the directory where its temporary file stood when the writing phase began, and the
+# other holds nothing of the run.
 links=$(shared_dir links 2775)
 first=$(shared_dir first 2775)
 second=$(shared_dir second 2775)
-as_sysop ln -s "$first" "$links/DISPLAY"
-config "$world/links/DISPLAY/CALLERS.BBS"
-switch="ln -s '$second' '$links/NEXT' && mv -T '$links/NEXT' '$links/DISPLAY'"
-hooked_sysop_run "$node" DAYTALLY_AFTER_TEMPORARY="$switch" -- NODE1.CFG
-[ "$(readlink "$links/DISPLAY")" = "$second" ] || fail "the link was not switched"
-expect_only_bulletin "the display directory switched" "$first" CALLERS.BBS
-[ -z "$(ls -A "$second")" ] || fail "the display directory switched: the other one holds $(ls -A "$second")"
+switched_case() {  # what, where the bulletin goes (first or second), hook variable
+    local what=$1 goes=$2 stays=$first
+    [ "$goes" = "$first" ] && stays=$second
+    find "$first" "$second" "$links" -mindepth 1 -delete
+    as_sysop ln -s "$first" "$links/DISPLAY"
+    config "$world/links/DISPLAY/CALLERS.BBS"
+    local switch="ln -s '$second' '$links/NEXT' && mv -T '$links/NEXT' '$links/DISPLAY'"
+    hooked_sysop_run "$node" "$3=$switch" -- NODE1.CFG
+    [ "$(readlink "$links/DISPLAY")" = "$second" ] || fail "$what: the link was not switched"
+    expect_only_bulletin "$what" "$goes" CALLERS.BBS
+    [ -z "$(ls -A "$stays")" ] || fail "$what: the other directory holds $(ls -A "$stays")"
+}
+# Right before the rename: the rename stays in the directory of the temporary.
+switched_case "switched before the rename" "$first" DAYTALLY_BEFORE_RENAME
+# Right after the temporary is made as the scan begins: the writing phase finds the other
+# directory, and the bulletin is made there.
+switched_case "switched after the early temporary" "$second" DAYTALLY_AFTER_TEMPORARY
+# Where the run has too few files to begin it early, the temporary is made as the writing
+# phase begins, and a switch after it changes nothing.
+OPEN_FILES=31 switched_case "switched after the writing phase's temporary" "$first" \
+    DAYTALLY_AFTER_TEMPORARY
 
 # The first try at the temporary file fails, as an interrupted or a taken name would.
 for failure in 4 17; do

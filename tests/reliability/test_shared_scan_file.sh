@@ -65,7 +65,9 @@ expect_status "a private log" 76
 as_hostile cat "$node/ACTSCAN.DAT" >/dev/null 2>&1 && fail "a private log: the hostile user read the scan file"
 
 # 2. While the run goes on: the run waits at the start of its writing phase until the hostile
-# user's step is done (a byte on one FIFO, then one back on the other).
+# user's step is done (a byte on one FIFO, then one back on the other). With too few files to
+# begin its display file as the scan begins, it makes the file then and reads the scan file
+# back; a run that begins it early never reads the scan file again.
 build_hooks || finish "what was planted as the scan file"
 exchange=$(shared_dir exchange 1777)
 mkfifo -m 666 "$exchange/ready" "$exchange/done"
@@ -82,7 +84,7 @@ during_case() {  # what, hostile's shell step
     rm -f "$exchange/stepped"
     (cd "$node" && as_hostile sh -c "cat '$exchange/ready' >/dev/null; $step; echo >'$exchange/stepped'; echo >'$exchange/done'") &
     local hostile=$!
-    hooked_sysop_run "$node" DAYTALLY_BEFORE_TEMPORARY="$pause" -- NODE1.CFG
+    OPEN_FILES=31 hooked_sysop_run "$node" DAYTALLY_BEFORE_TEMPORARY="$pause" -- NODE1.CFG
     if [ ! -e "$exchange/stepped" ]; then
         fail "$what: the run never reached the hostile user's step"
         echo >"$exchange/ready"
