@@ -198,17 +198,7 @@ std::string_view LineReader::takeLine() {
         // A line of exactly maxLineLength followed by its end comes out whole, not as a piece
         // and an empty line.
         if (length < window) {
-            std::size_t next = begin_ + length + 1;
-            // The LF of a CR LF is passed over here when it has been read, as it nearly always
-            // has; otherwise whoever asks for the next line looks for it.
-            if (from[length] == '\r') {
-                if (next == end_) {
-                    skipLf_ = true;
-                } else if (buffer_[next] == '\n') {
-                    ++next;
-                }
-            }
-            begin_ = next;
+            passLineEnd(begin_ + length);
             return {from, length};
         }
         if (end_ - begin_ <= maxLineLength && fill()) continue;

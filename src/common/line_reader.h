@@ -75,6 +75,12 @@ class LineReader {
         const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(ends));
         if (at >= end_) return false;
         line = {buffer_.data() + from, at - from};
+        passLineEnd(at);
+        return true;
+    }
+    // Moves past the line end at `at`, and past the LF of a CR LF where it has been read;
+    // otherwise whoever asks for the next line looks for it.
+    void passLineEnd(std::size_t at) {
         std::size_t next = at + 1;
         if (buffer_[at] == '\r') {
             if (next == end_) {
@@ -84,7 +90,6 @@ class LineReader {
             }
         }
         begin_ = next;
-        return true;
     }
     bool fill();
     std::string_view takeLine();
