@@ -13,15 +13,30 @@ namespace daytally {
 
 namespace {
 
-constexpr std::string_view newUserMark = "@1E@N@0F@";
-constexpr std::string_view carrierMark = "@4F@C@0F@";
-constexpr std::string_view exceededMark = "@0C@X@0F@";
+// A text of the program's own in a caller line, stored with room to be copied as 16 bytes
+// whatever its length: a line is joined from some twenty texts of many lengths, and a branch on
+// each length would often be guessed wrong.
+struct Piece {
+    std::array<char, 16> bytes{};
+    std::size_t size = 0;
+    template <std::size_t N>
+    constexpr Piece(const char (&text)[N]) : size(N - 1) {  // NOLINT: written as texts
+        static_assert(N - 1 <= 16);
+        for (std::size_t i = 0; i < N - 1; ++i)
+            bytes[i] = text[i];
+    }
+};
+
+constexpr Piece newUserMark = "@1E@N@0F@";
+constexpr Piece carrierMark = "@4F@C@0F@";
+constexpr Piece exceededMark = "@0C@X@0F@";
+constexpr Piece noMark = " ";
 constexpr std::string_view distantPlanet = "<A Distant Planet>";
 
 // The colour codes and blanks around the fields of one kind and form of caller line.
 struct LineLayout {
-    std::string_view lead;
-    std::array<std::string_view, 7> separators;
+    Piece lead;
+    std::array<Piece, 7> separators;
 };
 
 // By kind (Normal, CarrierDrop, ExceededTime), then form (regular, new user, local).
@@ -55,8 +70,11 @@ std::optional<Counter> kindCounter(SignOffKind kind) {
 // that come from the log have their "@" written as "?" as they are copied into the line,
 // unless the call's two lines hold none.
 struct CallTexts {
-    std::string_view logonDate, logonTime, callerName, place, logoffTime, speed, newUserFlag,
-        carrierFlag, exceededFlag, minutes;
+    std::string_view logonDate, logonTime, callerName, place, logoffTime, speed;
+    const Piece* newUserFlag;
+    const Piece* carrierFlag;
+    const Piece* exceededFlag;
+    std::string_view minutes;
     bool atSigns = true;  // the texts from the log may hold an "@"
 };
 
@@ -68,9 +86,9 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
             noPlace ? distantPlanet : fields.place,
             fields.logoffTime,
             fields.speed(),
-            fields.newUser ? newUserMark : " ",
-            kind == SignOffKind::CarrierDrop ? carrierMark : " ",
-            kind == SignOffKind::ExceededTime ? exceededMark : " ",
+            fields.newUser ? &newUserMark : &noMark,
+            kind == SignOffKind::CarrierDrop ? &carrierMark : &noMark,
+            kind == SignOffKind::ExceededTime ? &exceededMark : &noMark,
             fields.minutes};
 }
 
@@ -110,7 +128,7 @@ std::optional<LineForm> listCall(const Run& run, DailyCounters& counters, const 
 constexpr std::size_t timeWidth = 5;
 constexpr std::size_t nameWidth = 19;
 constexpr std::size_t placeWidth = 21;
-constexpr std::string_view blanks = "                             ";
+constexpr std::string_view blanks = "                        ";
 static_assert(blanks.size() >= std::max({timeWidth, nameWidth, placeWidth}));
 
 // Joins the texts of a call into one caller line: first measured, then copied into room of
@@ -121,13 +139,17 @@ class LineJoiner {
         : texts_(texts),
           layout_(layouts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(form)]) {}
 
+    // The room a joining writes into: the line and as many bytes after it.
+    static constexpr std::size_t slack = 32;
+
     std::size_t length() const {
-        std::size_t length = layout_.lead.size() + finalCode.size() + 1;
-        for (const std::string_view separator : layout_.separators)
-            length += separator.size();
+        std::size_t length = layout_.lead.size + finalCode.size + noMark.size +
+                             texts_.newUserFlag->size + texts_.carrierFlag->size +
+                             texts_.exceededFlag->size;
+        for (const Piece& separator : layout_.separators)
+            length += separator.size;
         for (const std::string_view text :
-             {texts_.logonDate, texts_.logoffTime, texts_.speed, texts_.newUserFlag,
-              texts_.carrierFlag, texts_.exceededFlag, texts_.minutes}) {
+             {texts_.logonDate, texts_.logoffTime, texts_.speed, texts_.minutes}) {
             length += text.size();
         }
         return length + std::max(texts_.logonTime.size(), timeWidth) +
@@ -142,28 +164,33 @@ class LineJoiner {
         out = padded(out, texts_.logonTime, timeWidth);
         out = put(out, s[1]);
         out = padded(out, texts_.callerName, nameWidth);
-        out = put(out, " ");
+        out = put(out, noMark);
         out = padded(out, texts_.place.substr(0, placeWidth), placeWidth);
         out = put(out, s[2]);
         out = putFromLog(out, texts_.logoffTime);
         out = put(out, s[3]);
         out = putFromLog(out, texts_.speed);
         out = put(out, s[4]);
-        out = put(out, texts_.newUserFlag);
-        out = put(out, texts_.carrierFlag);
+        out = put(out, *texts_.newUserFlag);
+        out = put(out, *texts_.carrierFlag);
         out = put(out, s[5]);
-        out = put(out, texts_.exceededFlag);
+        out = put(out, *texts_.exceededFlag);
         out = put(out, s[6]);
         out = putFromLog(out, texts_.minutes);
         put(out, finalCode);
     }
 
  private:
-    static constexpr std::string_view finalCode = "@00@";
+    static constexpr Piece finalCode = "@00@";
 
     static char* put(char* out, std::string_view text) {
         copyShort(out, text.data(), text.size());
         return out + text.size();
+    }
+    // All 16 bytes, of which those past the piece are written over next (or are slack).
+    static char* put(char* out, const Piece& piece) {
+        std::memcpy(out, piece.bytes.data(), piece.bytes.size());
+        return out + piece.size;
     }
     // A text cut from the log: no display code of its own reaches the bulletin.
     char* putFromLog(char* out, std::string_view text) const {
@@ -174,9 +201,9 @@ class LineJoiner {
     // A text from the log padded with blanks to at least `width`.
     char* padded(char* out, std::string_view text, std::size_t width) const {
         out = putFromLog(out, text);
-        if (text.size() >= width) return out;
-        copyShort(out, blanks.data(), width - text.size());
-        return out + (width - text.size());
+        // Blanks enough for any width are written, and only those wanted kept.
+        std::memcpy(out, blanks.data(), blanks.size());
+        return out + (text.size() < width ? width - text.size() : 0);
     }
 
     const CallTexts texts_;
@@ -190,10 +217,10 @@ void writeLineOf(const LineSink& writeLine, const CallTexts& texts, SignOffKind 
     const LineJoiner joiner(texts, kind, form);
     const std::size_t length = joiner.length();
     std::array<char, 256> room;
-    if (length > room.size()) {
-        std::string line(length, ' ');
+    if (length + LineJoiner::slack > room.size()) {
+        std::string line(length + LineJoiner::slack, ' ');
         joiner.join(line.data());
-        writeLine(line);
+        writeLine(std::string_view(line).substr(0, length));
         return;
     }
     joiner.join(room.data());
@@ -215,8 +242,9 @@ std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
 
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form) {
     const LineJoiner joiner(textsOf(fields, kind), kind, form);
-    std::string line(joiner.length(), ' ');
+    std::string line(joiner.length() + LineJoiner::slack, ' ');
     joiner.join(line.data());
+    line.resize(joiner.length());
     return line;
 }
 
