@@ -69,6 +69,34 @@ inline void lookFor(__m128i chunk, std::uint32_t valid, std::string_view text, s
         }
     }
 }
+
+// Bit i set where byte i of a text of 16 to 64 bytes is the phrase's first byte; the text
+// stands in four loads at `at` 0 and the three offsets, the last ones overlapping.
+template <Literal Phrase>
+inline std::uint64_t startsIn(const __m128i (&chunks)[4], const std::array<std::size_t, 4>& at) {
+    const __m128i first = _mm_set1_epi8(Phrase.bytes[0]);
+    std::uint64_t starts = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        starts |= std::uint64_t{static_cast<std::uint32_t>(
+                      _mm_movemask_epi8(_mm_cmpeq_epi8(chunks[k], first)))}
+                  << at[k];
+    }
+    return starts;
+}
+
+// The first of the places `starts` where the whole phrase stands, as a column, or 0.
+template <Literal Phrase>
+inline int firstWhole(std::uint64_t starts, std::string_view text) {
+    for (; starts != 0; starts &= starts - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(starts));
+        if (text.size() - at < Phrase.size) return 0;
+        if (Phrase.size == 1 ||
+            std::memcmp(text.data() + at + 1, Phrase.bytes + 1, Phrase.size - 1) == 0) {
+            return static_cast<int>(at) + 1;
+        }
+    }
+    return 0;
+}
 }  // namespace text_detail
 #endif
 
@@ -82,6 +110,22 @@ std::array<int, sizeof...(Phrases)> findTexts(std::string_view text) {
 #if defined(__SSE2__)
     const char* const bytes = text.data();
     const std::size_t size = text.size();
+    if (size >= 16 && size <= 64) {
+        // Most lines of a log: the places of every phrase's first byte at once, with no
+        // branch but on the places themselves.
+        const std::size_t last = size - 16;
+        const std::array<std::size_t, 4> at = {0, std::min<std::size_t>(16, last),
+                                               std::min<std::size_t>(32, last), last};
+        __m128i chunks[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            chunks[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at[k]));
+        std::size_t i = 0;
+        ((found[i] =
+              text_detail::firstWhole<Phrases>(text_detail::startsIn<Phrases>(chunks, at), text),
+          ++i),
+         ...);
+        return found;
+    }
     int pending = static_cast<int>(sizeof...(Phrases));
     for (std::size_t base = 0; base < size && pending > 0; base += 16) {
         std::size_t at = base;  // where the 16 bytes loaded begin
