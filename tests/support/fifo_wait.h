@@ -47,7 +47,14 @@ inline bool waitChannelsKnown() {
     do {
         stat = taskFile(child, child, "stat");
     } while (stat.find(") S") == std::string::npos);
-    const std::string channel = waitChannel(child, child);
+    // A task seen asleep may not have reached pause() yet, and then names no channel for a
+    // moment: asked again for up to a tenth of a second before the answer counts as none.
+    std::string channel;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        channel = waitChannel(child, child);
+        if (!channel.empty() && channel != "0") break;
+        usleep(1000);
+    }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return !channel.empty() && channel != "0";
