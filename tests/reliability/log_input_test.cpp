@@ -70,35 +70,19 @@ TEST(LogInput, NulAndHighBytesAreCopiedAsTheyStand) {
     EXPECT_EQ(callerLines(result), (std::vector<std::string>{regularCallerLine(call, today)}));
 }
 
-// A lone CR ends a line like CR LF; CR CR LF adds an empty line, which is never copied.
-TEST(LogInput, LoneCrAndCrCrLfGiveTheSameBulletin) {
+// A lone CR or a lone LF (as POSIX tools write them) ends a line like CR LF; CR CR LF, LF CR and
+// LF LF add an empty line, which is never copied. The old bulletin is replaced as after any run.
+TEST(LogInput, EveryLineEndGivesTheSameBulletin) {
     Call second;
     second.on = "18:10";
     second.name = "NIGHT OWL";
     const std::string log = dayLog({Call{}, second}, today);
     const Result plain = runOnLog(log);
     ASSERT_EQ(callerLines(plain).size(), 2u);
-    for (const auto& variant : {replaceAll(log, "\r\n", "\r"), replaceAll(log, "\r\n", "\r\r\n")}) {
-        const Result result = runOnLog(variant);
+    for (const char* end : {"\r", "\r\r\n", "\n", "\n\r", "\n\n"}) {
+        const Result result = runOnLog(replaceAll(log, "\r\n", end));
         callerLines(result);
-        EXPECT_EQ(result.bulletin, plain.bulletin);
-    }
-}
-
-// A lone LF ends a line as well, as POSIX tools write them; LF CR and LF LF add an empty line,
-// which is never copied. The old bulletin is replaced as after any run.
-TEST(LogInput, LoneLfGivesTheSameBulletinAsCrLf) {
-    Call second;
-    second.on = "18:10";
-    second.name = "NIGHT OWL";
-    const std::string log = dayLog({Call{}, second}, today);
-    const Result plain = runOnLog(log);
-    ASSERT_EQ(callerLines(plain).size(), 2u);
-    for (const auto& variant : {replaceAll(log, "\r\n", "\n"), replaceAll(log, "\r\n", "\n\r"),
-                                replaceAll(log, "\r\n", "\n\n")}) {
-        const Result result = runOnLog(variant);
-        callerLines(result);
-        EXPECT_EQ(result.bulletin, plain.bulletin);
+        EXPECT_EQ(result.bulletin, plain.bulletin) << ::testing::PrintToString(std::string(end));
     }
 }
 

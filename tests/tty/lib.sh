@@ -145,6 +145,20 @@ tty_run_and_wait() {
     tty_fail "the command did not end: $1"
 }
 
+# Fails unless the program that has just ended in the pane ended with status n.
+tty_expect_status() {
+    tty_run_and_wait 'echo $? >exit'
+    [ "$(cat "$tty_dir/exit")" = "$1" ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected $1"
+}
+
+# Fails unless the test directory holds just the names given (each followed by a blank), apart
+# from the files the tests themselves write there.
+tty_expect_files() {
+    local names
+    names=$(cd "$tty_dir" && ls -A | grep -vxE 'modes|modes.before|modes.after|status|exit' | tr '\n' ' ')
+    [ "$names" = "$1" ] || tty_fail "the directory holds '$names', expected '$1'"
+}
+
 # Fails unless the terminal is in its normal line mode again: the modes the shell relies on
 # are on and typed text is echoed.
 tty_expect_sane_terminal() {

@@ -52,11 +52,6 @@ expect_styles_reset() {
     [ "$(styles | tail -n 1)" = 0 ] || tty_fail "$what: no reset after the last style (styles: $all)"
 }
 
-expect_status() {
-    tty_run_and_wait 'echo $? >exit'
-    [ "$(cat "$tty_dir/exit")" = "$1" ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected $1"
-}
-
 # Starts the form, fills the first field and leaves the second in insert mode.
 start_form() {
     record_start
@@ -78,7 +73,7 @@ for term in tmux-256color xterm-256color; do
     tty_press Enter Enter Enter Enter Enter Enter
     tty_wait_for 'Config file NODE1.CFG created.'
     tty_wait_for_prompt_at 6
-    expect_status 0
+    tty_expect_status 0
     record_stop
     expect_styles_reset "$term, done" "4 2"
 
@@ -89,7 +84,7 @@ for term in tmux-256color xterm-256color; do
     tty_press Enter Enter Enter Enter Enter Enter
     tty_wait_for 'PATH / FILE ACCESS ERROR!'
     tty_wait_for_prompt_at 5
-    expect_status 75
+    tty_expect_status 75
     record_stop
     expect_styles_reset "$term, error" "4 2"
 
@@ -98,7 +93,7 @@ for term in tmux-256color xterm-256color; do
     start_form
     tty_press C-c
     tty_wait_for_prompt_at 25
-    expect_status 130
+    tty_expect_status 130
     record_stop
     expect_styles_reset "$term, Ctrl+C" "4 2"
 done

@@ -45,19 +45,6 @@ form_send() {
     done
 }
 
-# The exit status of the program that has just ended.
-form_expect_status() {
-    tty_run_and_wait 'echo $? >exit'
-    [ "$(cat "$tty_dir/exit")" = "$1" ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected $1"
-}
-
-# The files the program left, without those the test itself wrote.
-form_expect_files() {
-    local names
-    names=$(cd "$tty_dir" && ls -A | grep -vxE 'modes|modes.before|modes.after|status|exit' | tr '\n' ' ')
-    [ "$names" = "$1" ] || tty_fail "the directory holds '$names', expected '$1'"
-}
-
 # The terminal modes are exactly those from before the run, and the shell works.
 form_expect_terminal_restored() {
     tty_run_and_wait "stty -g >modes.after"
@@ -180,8 +167,8 @@ form_session() {
     tty_expect_row 5 'for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).'
     cmp -s "$tty_dir/NODE1.CFG" <(printf 'ZBCDE\r\nOmber! BBS\r\n\r\nOUT.BBS\r\nY\r\n') ||
         tty_fail "NODE1.CFG holds: $(od -c "$tty_dir/NODE1.CFG")"
-    form_expect_status 0
-    form_expect_files 'NODE1.CFG '
+    tty_expect_status 0
+    tty_expect_files 'NODE1.CFG '
     form_expect_terminal_restored
 }
 
@@ -194,8 +181,8 @@ interrupt_session() {
     tty_type abc
     tty_press C-c
     tty_wait_for '$'
-    form_expect_status 130
-    form_expect_files ''
+    tty_expect_status 130
+    tty_expect_files ''
     form_expect_terminal_restored
 }
 
@@ -210,8 +197,8 @@ failure_session() {
     tty_expect_row 2 'The following error has occured!  75'
     tty_expect_row 3 'PATH / FILE ACCESS ERROR!'
     tty_expect_row 4 'daytally: configuration file NODE1.CFG (typed into the form): is a directory'
-    form_expect_status 75
-    form_expect_files 'NODE1.CFG '
+    tty_expect_status 75
+    tty_expect_files 'NODE1.CFG '
     form_expect_terminal_restored
 }
 
@@ -223,8 +210,8 @@ no_keyboard_session() {
     tty_expect_row 2 'The following error has occured!  68'
     tty_expect_row 3 'DEVICE NOT AVAILABLE!'
     tty_expect_row 4 'daytally: the form needs a keyboard: standard input is no terminal'
-    form_expect_status 68
-    form_expect_files ''
+    tty_expect_status 68
+    tty_expect_files ''
     form_expect_terminal_restored
 }
 

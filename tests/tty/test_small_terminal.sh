@@ -21,17 +21,6 @@ expect_request() {
     done
 }
 
-expect_status() {
-    tty_run_and_wait 'echo $? >exit'
-    [ "$(cat "$tty_dir/exit")" = "$1" ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected $1"
-}
-
-expect_files() {
-    local names
-    names=$(cd "$tty_dir" && ls -A | grep -vxE 'modes|status|exit' | tr '\n' ' ')
-    [ "$names" = "$1" ] || tty_fail "the directory holds '$names', expected '$1'"
-}
-
 wait_for_cursor() {
     local i
     for i in $(seq 100); do
@@ -49,7 +38,7 @@ tty_run "clear; $program"
 tty_wait_for_prompt_at 7
 tty_expect_row 1 "ERROR  --  ERROR  --  ERROR!"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DA"
-expect_status 64
+tty_expect_status 64
 
 # The form waits at 60x20, and at sizes where only one side is large enough.
 tty_run "clear; $program /C"
@@ -85,7 +74,7 @@ tty_wait_for_prompt_at 6
 tty_expect_row 1 "Config file NODE1.CFG created.  Run Daytally as follows:"
 cmp -s "$tty_dir/NODE1.CFG" <(printf 'LOG\r\n\r\n\r\n\r\n\r\n') ||
     tty_fail "NODE1.CFG holds: $(od -c "$tty_dir/NODE1.CFG")"
-expect_status 0
+tty_expect_status 0
 rm "$tty_dir/NODE1.CFG"
 
 # Ctrl+C while the form waits for a larger terminal: the prompt below the request, nothing
@@ -96,6 +85,6 @@ expect_request 60x20 20
 tty_press C-c
 tty_wait_for_prompt_at 2
 tty_expect_row 1 "Please enlarge the terminal to 80x25 (it is 60x20)."
-expect_status 130
-expect_files ''
+tty_expect_status 130
+tty_expect_files ''
 tty_expect_sane_terminal
