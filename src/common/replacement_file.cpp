@@ -62,14 +62,15 @@ bool ReplacementFile::makeAny() {
     removeStaleTemporaries(directory, prefix);
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         temporary_ = temporaryName(prefix);
-        if (makeTemporary()) return true;
-        if (quiet_ && madeNone_) return false;
+        const Try tried = makeTemporary();
+        if (tried != Try::again) return tried == Try::made;
     }
     return false;
 }
 
-// One try at a temporary file under a fresh name: true when it is made, locked and still named.
-bool ReplacementFile::makeTemporary() {
+// One try at a temporary file under a fresh name: made when it is made, locked and still named;
+// again when the name was taken or the file lost; failed (or thrown, unless quiet) otherwise.
+ReplacementFile::Try ReplacementFile::makeTemporary() {
     const int directory = target_.directory.get();
     int made = 0;
     {
@@ -82,9 +83,8 @@ bool ReplacementFile::makeTemporary() {
         if (fd_ >= 0) registerTemporaryFile(directory, temporary_);
     }
     if (fd_ < 0) {
-        if (made == EEXIST || made == EINTR) return false;
-        madeNone_ = true;
-        if (quiet_) return false;
+        if (made == EEXIST || made == EINTR) return Try::again;
+        if (quiet_) return Try::failed;
         throw RunError{creationCode(made), made, target_.name};
     }
     held_.reset(fcntl(fd_, F_DUPFD_CLOEXEC, 0));
@@ -94,22 +94,21 @@ bool ReplacementFile::makeTemporary() {
         discard();
         ::close(fd_);
         fd_ = -1;
-        madeNone_ = true;
-        if (quiet_) return false;
+        if (quiet_) return Try::failed;
         throw RunError{errorCodeFor(failure), failure};
     }
     // Where no lock can be had at all, no run can clear temporaries there either.
     struct stat info {};
     if (lockWholeFile(held_.get(), true) != FileLock::Held && fstat(held_.get(), &info) == 0 &&
         info.st_nlink > 0) {
-        return true;
+        return Try::made;
     }
     // Another run's clearing holds or has removed it: it is theirs to remove now.
     unregisterTemporaryFile();
     ::close(fd_);
     fd_ = -1;
     held_.reset();
-    return false;
+    return Try::again;
 }
 
 ReplacementFile::~ReplacementFile() {

@@ -39,7 +39,8 @@ class ReplacementFile {
     ReplacementFile(ParentDirectory target, Quietly);
     // Removes the leftovers and tries fresh names; false when none could be made.
     bool makeAny();
-    bool makeTemporary();
+    enum class Try { made, again, failed };
+    Try makeTemporary();
     void keepOwnerAndMode();
     void discard();
 
@@ -49,7 +50,6 @@ class ReplacementFile {
     FileDescriptor held_;  // the same open file, locked until the end
     bool committed_ = false;
     bool quiet_ = false;  // a failure to make it is no failure of the run
-    bool madeNone_ = false;
 };
 
 }  // namespace daytally
