@@ -60,25 +60,17 @@ bool Progress::drawnBefore() const {
            screen.colours() == shown_.colours;
 }
 
-// Whatever more than the last digit has to be drawn: the digits that change when the rest is
-// known to stand on the screen already, or else the spinner and the label with its count.
+// The spinner and the label with its count drawn afresh, where the screen may not hold what
+// the last step drew or the count grows by a digit.
 [[gnu::noinline]] void Progress::drawSlowly() {
     Screen& screen = console_.screen;
-    const std::size_t changed = drawnBefore() ? countUp(shown_.text) : std::string::npos;
-    if (changed != std::string::npos) {
-        screen.overwrite(row_, spinnerColumn, spinnerByte(spinnerPhase_));
-        screen.overwrite(row_, labelColumn + static_cast<int>(changed),
-                         std::string_view(shown_.text).substr(changed));
-        screen.moveCursor(row_ + 1, 1);
-    } else {
-        shown_.text = label_ + numberText(count_);
-        screen.moveCursor(row_, spinnerColumn);
-        screen.printText(spinnerByte(spinnerPhase_));
-        screen.newLine();
-        screen.moveCursor(row_, labelColumn);
-        screen.printText(shown_.text);
-        screen.newLine();
-    }
+    shown_.text = label_ + numberText(count_);
+    screen.moveCursor(row_, spinnerColumn);
+    screen.printText(spinnerByte(spinnerPhase_));
+    screen.newLine();
+    screen.moveCursor(row_, labelColumn);
+    screen.printText(shown_.text);
+    screen.newLine();
     shown_.colours = screen.colours();
     shown_.roomForADigit =
         row_ < Screen::rows &&
@@ -90,39 +82,28 @@ bool Progress::drawnBefore() const {
     }
 }
 
-// The count's digits that a carry changes, rewritten where they stand, when the number keeps
-// its length; false when it grows by a digit.
+// The spinner and the count's digits that change, rewritten where they stand, when the number
+// keeps its length; false when it grows by a digit.
 bool Progress::carryInPlace() {
     std::string& text = shown_.text;
-    const std::size_t last = text.size() - 1;
-    std::size_t at = last;
-    while (text[at] == '9')
-        --at;
-    if (text[at] == ' ') return false;
+    const std::size_t changed = countUp(text);
+    if (changed == std::string::npos) return false;
     Screen& screen = console_.screen;
     screen.rewriteByte(shown_.spinnerCell, spinner[static_cast<std::size_t>(spinnerPhase_)]);
-    ++text[at];
-    for (std::size_t i = at; i <= last; ++i) {
-        if (i > at) text[i] = '0';
+    const std::size_t last = text.size() - 1;
+    for (std::size_t i = changed; i <= last; ++i)
         screen.rewriteByte(shown_.lastDigitCell - (last - i), text[i]);
-    }
     return true;
 }
 
 void Progress::step() {
     if (spinnerPhase_ > 8) spinnerPhase_ = 1;
-    Screen& screen = console_.screen;
-    // Once per line of the log: when nothing has touched the screen since the last step and
-    // only the last digit changes, just its byte and the spinner's change. The cells keep the
-    // colours they were drawn in, and the cursor stands where the last step left it (at the
-    // start of the next row), as a full drawing would leave them.
-    if (drawnBefore() && shown_.text.back() != '9') {
-        screen.rewriteByte(shown_.spinnerCell, spinner[static_cast<std::size_t>(spinnerPhase_)]);
-        screen.rewriteByte(shown_.lastDigitCell, ++shown_.text.back());
-    } else if (!drawnBefore() || !carryInPlace()) {
-        drawSlowly();
-    }
-    shown_.version = screen.version();
+    // When nothing has touched the screen since the last step, only the bytes of the spinner
+    // and of the digits that change are written. The cells keep the colours they were drawn in,
+    // and the cursor stands where the last step left it (at the start of the next row), as a
+    // full drawing would leave them.
+    if (!drawnBefore() || !carryInPlace()) drawSlowly();
+    shown_.version = console_.screen.version();
 
     ++count_;
     ++spinnerPhase_;

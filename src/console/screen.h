@@ -49,22 +49,8 @@ class Screen {
         advanceRow();
         ++version_;
     }
-    // A few cells of one row written in place, in the current colours; the cursor stays where
-    // it is. For counters redrawn many times a second: a row or column outside the screen, or
-    // text running past column 80, is error 5.
-    void overwrite(int row, int column, std::string_view text) {
-        if (row < 1 || row > rows || column < 1 ||
-            text.size() > static_cast<std::size_t>(columns - column + 1)) {
-            refuseMove();
-        }
-        const auto at = index(row, column);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            bytes_[at + i] = text[i];
-            attributes_[at + i] = attribute_;
-        }
-        ++version_;
-    }
-    // One cell, as overwrite with a single character.
+    // One cell written in place in the current colours; the cursor stays where it is. A row
+    // or column outside the screen is error 5.
     void overwriteCell(int row, int column, char byte) {
         if (row < 1 || row > rows || column < 1 || column > columns) refuseMove();
         const auto at = index(row, column);
