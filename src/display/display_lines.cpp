@@ -42,6 +42,7 @@ std::string statisticsLine(const std::array<std::string, statisticsColumns.size(
     std::size_t valueWidth = 0;
     for (std::size_t column = 0; column < statisticsColumnsPerLine; ++column) {
         const std::size_t i = line * statisticsColumnsPerLine + column;
+        if (i >= statisticsColumns.size()) break;
         text.append(labelAfter(statisticsColumns[i].label, valueWidth));
         text.append(values[i]);
         valueWidth = values[i].size();
@@ -94,10 +95,11 @@ std::array<std::string, tailLineCount> tailLines(const DailyCounters& counters,
     for (std::size_t line = 0; line < statisticsLineCount; ++line) {
         lines[2 + line] = statisticsLine(values, line);
     }
-    lines[10] = "@0C@" + maker + "@00@";
-    lines[11] = "@0E@" + companion + "@00@";
-    lines[12] = "@09@" + separatorBar() + "@00@";
-    lines[13] = "@PAUSE@";
+    std::size_t next = 2 + statisticsLineCount;
+    lines[next++] = "@0C@" + maker + "@00@";
+    lines[next++] = "@0E@" + companion + "@00@";
+    lines[next++] = "@09@" + separatorBar() + "@00@";
+    lines[next] = "@PAUSE@";
     return lines;
 }
 

@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "common/settings.h"
+#include "display/statistics_values.h"
 #include "scan/daily_counters.h"
 
 namespace daytally {
 
 inline constexpr std::size_t headLineCount = 8;
-inline constexpr std::size_t tailLineCount = 14;
+// A bar and a heading, the statistics lines, two maker lines, a bar and a pause.
+inline constexpr std::size_t tailLineCount = statisticsLineCount + 6;
 
 // Blanks on both sides until the text is 79 characters wide, then cut to 79.
 void centreLine(std::string& text);

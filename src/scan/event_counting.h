@@ -16,42 +16,54 @@ struct PhraseAnchor {
     std::uint8_t bucket;
 };
 
-// A phrase the day's statistics count: the counter it raises, the statistic it makes, and its
-// anchor.
+// A phrase the day's statistics count: the counter it raises (whose row in the counters gives
+// the statistic) and its anchor.
 struct CountedPhrase {
     std::string_view phrase;
     Counter counter;
-    std::string_view label;
     PhraseAnchor anchor;
 };
 
-// The twenty counted phrases, in the order of their counters. Two anchors share a bucket when
-// their bytes mixed with each other's give little else that is common.
-inline constexpr std::array<CountedPhrase, 20> countedPhrases = {{
-    {"Tomcat mail packet upload", Counter::tomcatUploads, "TomCat Uploads", {"Tom", 0}},
-    {"Tomcat mail packet download", Counter::tomcatDownloads, "TomCat Downloads", {"Tom", 0}},
-    {"UPLOADED", Counter::filesUploaded, "Files Uploaded", {"UPL", 1}},
-    {"downloaded from", Counter::filesDownloaded, "Files Downloaded", {"wnl", 2}},
-    {"Newsletter file read", Counter::newsletterReads, "Newsletter Read", {"wsl", 3}},
-    {"line message left", Counter::messagesLeft, "On-Line Messages Left", {"lef", 2}},
-    {"Bulletin", Counter::bulletinsRead, "Bulletins Read", {"Bul", 4}},
-    {"Viewed Stats", Counter::statisticsViewed, "Statistics Viewed", {"Vie", 5}},
-    {"Paged sysop", Counter::sysopPaged, "SysOp Paged", {"Pag", 1}},
-    {"DOOR #", Counter::doorsEntered, "Doors Entered", {"R #", 5}},
-    {"Birthday Greeting", Counter::birthdaysToday, "Birthdays Today", {"Bir", 6}},
-    {"Compressed file viewed",
-     Counter::compressedFilesViewed,
-     "Compressed Files Viewed",
-     {"mpr", 6}},
-    {"Listed new files", Counter::newFilesListed, "New Files Listed", {"Lis", 4}},
-    {"Fast Login access allowed", Counter::fastLoginsAllowed, "Fast Logins Allowed", {"Fas", 0}},
-    {"1200 bps", Counter::calls1200, "1200 Baud Calls", {" bp", 7}},
-    {"2400 bps", Counter::calls2400, "2400 Baud Calls", {" bp", 7}},
-    {"9600 bps", Counter::calls9600, "9600 Baud Calls", {" bp", 7}},
-    {"14400 bps", Counter::calls14400, "14400 Baud Calls", {" bp", 7}},
-    {"19200 bps", Counter::calls19200, "19200 Baud Calls", {" bp", 7}},
-    {"on locally", Counter::localLogons, "Local Logons", {"loc", 3}},
+// One counted phrase for each counter raised by a phrase. Two anchors share a bucket when their
+// bytes mixed with each other's give little else that is common.
+inline constexpr std::array<CountedPhrase, countersRaisedBy(RaisedBy::phrase)> countedPhrases = {{
+    {"Tomcat mail packet upload", Counter::tomcatUploads, {"Tom", 0}},
+    {"Tomcat mail packet download", Counter::tomcatDownloads, {"Tom", 0}},
+    {"UPLOADED", Counter::filesUploaded, {"UPL", 1}},
+    {"downloaded from", Counter::filesDownloaded, {"wnl", 2}},
+    {"Newsletter file read", Counter::newsletterReads, {"wsl", 3}},
+    {"line message left", Counter::messagesLeft, {"lef", 2}},
+    {"Bulletin", Counter::bulletinsRead, {"Bul", 4}},
+    {"Viewed Stats", Counter::statisticsViewed, {"Vie", 5}},
+    {"Paged sysop", Counter::sysopPaged, {"Pag", 1}},
+    {"DOOR #", Counter::doorsEntered, {"R #", 5}},
+    {"Birthday Greeting", Counter::birthdaysToday, {"Bir", 6}},
+    {"Compressed file viewed", Counter::compressedFilesViewed, {"mpr", 6}},
+    {"Listed new files", Counter::newFilesListed, {"Lis", 4}},
+    {"Fast Login access allowed", Counter::fastLoginsAllowed, {"Fas", 0}},
+    {"1200 bps", Counter::calls1200, {" bp", 7}},
+    {"2400 bps", Counter::calls2400, {" bp", 7}},
+    {"9600 bps", Counter::calls9600, {" bp", 7}},
+    {"14400 bps", Counter::calls14400, {" bp", 7}},
+    {"19200 bps", Counter::calls19200, {" bp", 7}},
+    {"on locally", Counter::localLogons, {"loc", 3}},
 }};
+
+// Every counter raised by a phrase is named by exactly one counted phrase, and no phrase names
+// a counter of the caller lines: a row left out of either table fails here.
+constexpr bool everyPhraseCounterHasOnePhrase() {
+    for (const CounterRow& row : counterRows) {
+        std::size_t naming = 0;
+        for (const CountedPhrase& counted : countedPhrases)
+            naming += counted.counter == row.counter ? 1 : 0;
+        if (naming != (row.raisedBy == RaisedBy::phrase ? 1U : 0U)) return false;
+    }
+    return true;
+}
+static_assert(everyPhraseCounterHasOnePhrase(),
+              "each counter raised by a phrase needs exactly one row in countedPhrases");
+// A line's phrases are told as the bits of one word.
+static_assert(countedPhrases.size() <= 32);
 
 // Bit i set when the line holds countedPhrases[i] anywhere. One pass over the line, 16 or 32
 // bytes at a time where the processor allows.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "display/display_lines.h"
+#include "scan/event_counting.h"
+
 namespace daytally {
 namespace {
 
@@ -59,6 +62,54 @@ TEST(StatisticsValues, EveryCounterAfterItsLabel) {
     EXPECT_EQ(statisticsColumns[14].counter, Counter::newUsers);
     EXPECT_EQ(statisticsColumns[23].label, "    @0F@Local Logons...........:@0B@");
     EXPECT_EQ(statisticsColumns[23].counter, Counter::localLogons);
+}
+
+// The statistics lines of the bulletin's tail, as one text.
+std::string statisticsBlock(const DailyCounters& counters) {
+    const auto lines = tailLines(counters, "12/21/92");
+    std::string block;
+    for (std::size_t line = 2; line < 2 + statisticsLineCount; ++line)
+        block += lines[line] + "\n";
+    return block;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Every counter stands in the written block once, after its own label, whatever the table
+// holds: each gets a count of its own, which appears nowhere else.
+TEST(StatisticsValues, TheBlockShowsEveryCounterOnce) {
+    DailyCounters counters;
+    for (std::size_t i = 0; i < counterCount; ++i)
+        counters.counts[i] = static_cast<long long>(1000 + i);
+    const std::string block = statisticsBlock(counters);
+    for (const CounterRow& row : counterRows) {
+        const std::string value = std::to_string(counters[row.counter]);
+        const std::string label(row.label.substr(row.label.find_first_not_of(' ')));
+        EXPECT_EQ(occurrences(block, value), 1U) << row.label;
+        EXPECT_EQ(occurrences(block, label + " " + value), 1U) << row.label;
+    }
+}
+
+// A line that holds a counted phrase shows as a 1 after that phrase's statistic and nowhere
+// else: each phrase reaches the block through its counter.
+TEST(StatisticsValues, EachCountedPhraseReachesItsStatistic) {
+    const std::string none = statisticsBlock(DailyCounters{});
+    for (const CountedPhrase& counted : countedPhrases) {
+        SCOPED_TRACE(counted.phrase);
+        DailyCounters counters;
+        countEvents(std::string("   ") + std::string(counted.phrase), counters);
+        const std::string block = statisticsBlock(counters);
+        const std::string_view label = counterRows[static_cast<std::size_t>(counted.counter)].label;
+        const std::string shown = std::string(label.substr(label.find_first_not_of(' '))) + " 1 ";
+        EXPECT_EQ(occurrences(block, shown), 1U);
+        EXPECT_EQ(occurrences(block, " 1 "), 1U);
+        EXPECT_EQ(occurrences(none, shown), 0U);
+    }
 }
 
 }  // namespace
