@@ -9,89 +9,18 @@
 
 namespace daytally {
 
-namespace {
-constexpr const char* missingFile =
-    ".CFG file not specified on command line or not found! Use DAYTALLY /C to"
-    " create a .CFG configuration file.";
-}  // namespace
-
 std::string errorMessage(int errorCode) {
-    switch (errorCode) {
-        case 24:
-            return "DEVICE TIME OUT";
-        case 25:
-            return "DEVICE FAULT!";
-        case 27:
-            return "OUT OF PAPER!";
-        case 53:
-        case 64:
-            return missingFile;
-        case 57:
-            return "DEVICE I/O ERROR!";
-        case 61:
-            return "DISK FULL!";
-        case 62:
-            return "You are missing a line from your .CFG file! Or, no records meeting today's "
-                   "date were found!";
-        case 67:
-            return "TOO MANY FILES!";
-        case 68:
-            return "DEVICE NOT AVAILABLE!";
-        case 70:
-            return "DISK WRITE PROTECTED!";
-        case 71:
-            return "DISK NOT READY!";
-        case 72:
-            return "MEDIA ERROR!";
-        case 75:
-            return "PATH / FILE ACCESS ERROR!";
-        case 76:
-            return "PATH NOT FOUND!";
-        default:
-            return numberText(errorCode);
-    }
+    const ErrorRow* row = errorRowFor(errorCode);
+    return row != nullptr && !row->message.empty() ? std::string(row->message)
+                                                   : numberText(errorCode);
 }
 
 namespace {
 
 // What a code means where no system call's own words say it.
 std::string wordsForCode(int code) {
-    switch (code) {
-        case 5:
-            return "an illegal argument of a text operation";
-        case 24:
-            return "the device did not answer in time";
-        case 25:
-            return "the device reported a fault";
-        case 27:
-            return "out of paper";
-        case 53:
-            return "no such file or directory";
-        case 57:
-            return "input/output error";
-        case 61:
-            return "the disk is full";
-        case 62:
-            return "no more lines";
-        case 64:
-            return "no file name given";
-        case 67:
-            return "too many open files";
-        case 68:
-            return "no device there, or nobody reads it";
-        case 70:
-            return "the disk is write-protected";
-        case 71:
-            return "the drive is not ready";
-        case 72:
-            return "a media error";
-        case 75:
-            return "access refused";
-        case 76:
-            return "a directory on the way does not exist";
-        default:
-            return "error" + numberText(code);
-    }
+    const ErrorRow* row = errorRowFor(code);
+    return row != nullptr ? std::string(row->words) : "error" + numberText(code);
 }
 
 }  // namespace

@@ -43,25 +43,25 @@ TEST(ReportError, WritesThreeLinesInTheColoursInForce) {
     }
 }
 
+// Each code of the table shows its own message in the report, or its number text where the
+// table gives none, as does a code the table does not know.
 TEST(ErrorMessage, NamesEveryCodeOfTheTable) {
-    struct Case {
-        int code;
-        std::string message;
-    } cases[] = {{24, "DEVICE TIME OUT"},
-                 {25, "DEVICE FAULT!"},
-                 {27, "OUT OF PAPER!"},
-                 {57, "DEVICE I/O ERROR!"},
-                 {61, "DISK FULL!"},
-                 {67, "TOO MANY FILES!"},
-                 {68, "DEVICE NOT AVAILABLE!"},
-                 {70, "DISK WRITE PROTECTED!"},
-                 {71, "DISK NOT READY!"},
-                 {72, "MEDIA ERROR!"},
-                 {75, "PATH / FILE ACCESS ERROR!"},
-                 {76, "PATH NOT FOUND!"},
-                 {99, " 99"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(errorMessage(c.code), c.message) << c.code;
+    for (const ErrorRow& row : errorTable) {
+        const std::string message =
+            row.message.empty() ? " " + std::to_string(row.code) : std::string(row.message);
+        EXPECT_EQ(errorMessage(row.code), message) << row.code;
+        std::string report = "ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  " +
+                             std::to_string(row.code) + "\n";
+        for (std::size_t at = 0; at < message.size(); at += 80) {
+            std::string shown = message.substr(at, 80);
+            shown.erase(shown.find_last_not_of(' ') + 1);
+            report += shown + "\n";
+        }
+        Screen screen;
+        reportError(screen, row.code);
+        EXPECT_EQ(screenAsText(screen), report) << row.code;
+    }
+    EXPECT_EQ(errorMessage(99), " 99");
     EXPECT_EQ(errorMessage(64), errorMessage(53));
 }
 
@@ -114,11 +114,12 @@ TEST(FailureLine, TellsWhatFailedWhereAndWhy) {
 
 TEST(FailureLine, EveryCodeWithoutASystemErrorHasItsWords) {
     const FailureNote note{"display file", "OUT.BBS", "", ""};
-    for (const int code : {5, 24, 25, 27, 53, 57, 61, 62, 64, 67, 68, 70, 71, 72, 75, 99}) {
-        const std::string line = failureLine(RunError{code}, note);
-        EXPECT_TRUE(line.starts_with("daytally: display file OUT.BBS: ")) << line;
-        EXPECT_GT(line.size(), std::string("daytally: display file OUT.BBS: ").size()) << code;
+    for (const ErrorRow& row : errorTable) {
+        if (row.code == error::outOfMemory || row.code == error::pathNotFound) continue;
+        EXPECT_EQ(failureLine(RunError{row.code}, note),
+                  "daytally: display file OUT.BBS: " + std::string(row.words));
     }
+    EXPECT_EQ(failureLine(RunError{99}, note), "daytally: display file OUT.BBS: error 99");
 }
 
 }  // namespace

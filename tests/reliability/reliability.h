@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_codes.h"
 #include "support/e2e.h"
 
 namespace daytally::testing {
@@ -124,33 +125,11 @@ inline Outcome runIn(const std::filesystem::path& dir, const std::vector<std::st
     return child.wait();
 }
 
-// The messages of the error report, as the program words them.
+// The message of the error report for a code: the error table's, or the code's number text.
 inline std::string messageFor(int code) {
-    switch (code) {
-        case 53:
-        case 64:
-            return ".CFG file not specified on command line or not found! Use DAYTALLY /C to"
-                   " create a .CFG configuration file.";
-        case 57:
-            return "DEVICE I/O ERROR!";
-        case 61:
-            return "DISK FULL!";
-        case 62:
-            return "You are missing a line from your .CFG file! Or, no records meeting today's"
-                   " date were found!";
-        case 67:
-            return "TOO MANY FILES!";
-        case 68:
-            return "DEVICE NOT AVAILABLE!";
-        case 70:
-            return "DISK WRITE PROTECTED!";
-        case 75:
-            return "PATH / FILE ACCESS ERROR!";
-        case 76:
-            return "PATH NOT FOUND!";
-        default:
-            return std::string(1, ' ').append(std::to_string(code));
-    }
+    const ErrorRow* row = errorRowFor(code);
+    if (row == nullptr || row->message.empty()) return " " + std::to_string(code);
+    return std::string(row->message);
 }
 
 // The error report as printed with no terminal: three lines, long ones wrapped at 80.
