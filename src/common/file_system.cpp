@@ -142,6 +142,11 @@ std::string resolveWrittenPath(std::string_view name) {
     return matchComponents(path, true);
 }
 
+std::string foundName(std::string_view written, const std::string& resolved) {
+    if (resolved.empty() || resolved == withSlashes(written) || !exists(resolved)) return {};
+    return resolved;
+}
+
 int failureCode(int systemError, const std::string& path) {
     if (systemError == ENOENT) {
         // A missing file is 53; a missing directory on the way to it is 76.
@@ -176,8 +181,9 @@ int openForReading(std::string_view name) {
     if (fd < 0) failOnPath(errno, path);
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const bool directory = S_ISDIR(info.st_mode);
         close(fd);
-        throw RunError{error::accessDenied};
+        throw RunError{error::accessDenied, directory ? EISDIR : 0};
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;

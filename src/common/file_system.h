@@ -30,6 +30,10 @@ std::string resolvePath(std::string_view name);
 // component as written, upper-cased or matched regardless of case.
 std::string resolveWrittenPath(std::string_view name);
 
+// The name a path written as `written` matched, `resolved`, where it is there and differs from
+// what was written; else empty.
+std::string foundName(std::string_view written, const std::string& resolved);
+
 // Opens an existing file for reading; fails with the code of the failure (53 missing file,
 // 76 missing directory, 64 empty name, 75 a directory or refused access, ...).
 int openForReading(std::string_view name);

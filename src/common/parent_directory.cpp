@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "common/file_system.h"
+#include "common/owner_advice.h"
 #include "common/run_error.h"
 
 namespace daytally {
@@ -55,9 +56,7 @@ FileDescriptor openDirectory(const char* name, const Failures& failures) {
 // The target of the link open at `link`, when its owner is to be trusted.
 std::string trustedLinkTarget(int link, const struct stat& info, const Failures& failures) {
     if (info.st_uid != geteuid() && info.st_uid != 0) {
-        failures.fail(
-            failureSaying(error::accessDenied,
-                          "a link on its path belongs to another user, so it is not followed"));
+        failures.fail(failureSaying(error::accessDenied, linkAdvice(link, info)));
         return {};
     }
     std::string target(PATH_MAX, '\0');

@@ -42,17 +42,19 @@ inline RunError failureTold(int code, std::string detail) {
 // What the run is at: each step that can fail names its file first, so that a failure can be
 // told with the file it is about and where that file was named.
 struct FailureNote {
-    std::string what;    // "activity log", "display file", ...
-    std::string path;    // the file as the run names it
-    std::string origin;  // where it was named: "line 1 of NODE1.CFG", or nothing
-    std::string atEnd;   // what running out of lines means here (error 62)
+    std::string what;     // "activity log", "display file", ...
+    std::string path;     // the file as it was written where it was named
+    std::string origin;   // where it was named: "line 1 of NODE1.CFG", or nothing
+    std::string atEnd;    // what running out of lines means here (error 62)
+    std::string found{};  // the name it matched, where that differs from the path as written
 };
 
-// The file of a note as the words of a failure name it: "activity log NODE1.LOG (line 1 of
-// NODE1.CFG)".
+// The file of a note as the words of a failure name it: "activity log node1.log, found as
+// NODE1.LOG (line 1 of NODE1.CFG)".
 inline std::string subjectOf(const FailureNote& note) {
     std::string subject = note.what;
     if (!note.path.empty()) subject += " " + note.path;
+    if (!note.found.empty()) subject += ", found as " + note.found;
     if (!note.origin.empty()) subject += " (" + note.origin + ")";
     return subject;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "common/text.h"
 #include "scan/scan_file.h"
@@ -30,9 +31,9 @@ void refuseOwnFiles(const ParentDirectory& where, const struct stat* existing,
 // root, whom no permission refuses, goes by the mode bits.
 void requireWritable(const ParentDirectory& where, const struct stat& info) {
     if (faccessat(where.directory.get(), where.name.c_str(), W_OK, AT_EACCESS) != 0)
-        throw RunError{errorCodeFor(errno), errno};
+        throw writeRefusal(errno, where.directory.get(), where.name, info);
     if (geteuid() == 0 && (info.st_mode & 0222) == 0)
-        throw failureSaying(error::accessDenied, "is read-only");
+        throw writeRefusal(EACCES, where.directory.get(), where.name, info);
 }
 
 }  // namespace

@@ -23,6 +23,24 @@ std::string wordsForCode(int code) {
     return row != nullptr ? std::string(row->words) : "error" + numberText(code);
 }
 
+// The directory part of a path as it was written, "\\" or "/" its separator.
+std::string writtenDirectoryOf(const std::string& path) {
+    const auto separator = path.find_last_of("/\\");
+    if (separator == std::string::npos) return ".";
+    return path.substr(0, separator == 0 ? 1 : separator);
+}
+
+// The path a failure is about, as it was written: the note's, unless the failing call was on
+// a path other than the note's as resolved.
+std::string writtenPathOf(const RunError& failure, const FailureNote& note) {
+    if (note.path.empty()) return failure.path;
+    std::string resolved = note.path;
+    std::replace(resolved.begin(), resolved.end(), '\\', '/');
+    if (failure.path.empty() || upperCaseText(resolved) == upperCaseText(failure.path))
+        return note.path;
+    return failure.path;
+}
+
 }  // namespace
 
 std::string systemWords(int systemError) {
@@ -35,9 +53,8 @@ std::string failureLine(const RunError& failure, const FailureNote& note) {
     if (failure.code == error::outOfMemory) return {};
     if (!failure.detail.empty()) return "daytally: " + failure.detail;
     if (failure.code == error::pathNotFound && failure.subject.empty()) {
-        std::string path = failure.path.empty() ? note.path : failure.path;
-        std::replace(path.begin(), path.end(), '\\', '/');  // a path as the SysOp wrote it
-        std::string line = "daytally: " + note.what + " directory " + directoryOf(path);
+        std::string line = "daytally: " + note.what + " directory " +
+                           writtenDirectoryOf(writtenPathOf(failure, note));
         if (!note.origin.empty()) line += " (" + note.origin + ")";
         return line + " does not exist";
     }

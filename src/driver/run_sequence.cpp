@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "display/display_file.h"
 #include "driver/configuration.h"
+#include "driver/configuration_name.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
 #include "scan/scan_lock.h"
@@ -72,13 +73,14 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
         return;
     }
     Run run{{}, {}, Progress(console), console, clock, note};
-    run.configurationPath = resolveWrittenPath(written);
-    note = {"configuration file", run.configurationPath,
-            written.empty() ? "named on the command line" : "", "holds fewer than five lines"};
+    note = {"configuration file", written, "", "holds fewer than five lines"};
+    run.configurationPath = findConfigurationFile(written);
+    run.configurationName = written;
+    note.found = foundName(written, run.configurationPath);
     run.configurationFile = readConfiguration(run.configurationPath, run.settings);
     // The scan makes ACTSCAN.DAT anew, which would take the configuration file with it.
     if (namesTheScanFile(run.configurationPath)) {
-        throw failureTold(error::accessDenied, "the configuration file " + run.configurationPath +
+        throw failureTold(error::accessDenied, "the configuration file " + written +
                                                    " is the scan file, which each run makes anew");
     }
     console.screen.setColours(14, 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/clock.h"
@@ -30,6 +31,8 @@ struct Run {
     FileDescriptor scanFile{};
     // The configuration file and the activity log as opened, which nothing the run writes may be.
     std::string configurationPath{};
+    // The configuration file as it was named on the command line, for the words of a failure.
+    std::string configurationName{};
     FileIdentity configurationFile{};
     FileIdentity activityLog{};
 };
@@ -38,11 +41,16 @@ struct Run {
 // (the node a failure is about).
 void noteScanFile(Run& run);
 
-// Tells the note what the run is at: a file named on line `line` of the configuration file.
-inline void noteFile(Run& run, std::string what, std::string path, int line,
-                     std::string atEnd = {}) {
+// Tells the note what the run is at: a file named on line `line` of the configuration file, as
+// written there, and the name it matched: `resolved`, or by default what resolvePath finds.
+inline void noteFile(Run& run, std::string what, std::string path, int line, std::string atEnd = {},
+                     std::optional<std::string> resolved = {}) {
+    const std::string& configuration =
+        run.configurationName.empty() ? run.configurationPath : run.configurationName;
+    std::string found = foundName(path, resolved ? *resolved : resolvePath(path));
     run.note = {std::move(what), std::move(path),
-                "line " + std::to_string(line) + " of " + run.configurationPath, std::move(atEnd)};
+                "line " + std::to_string(line) + " of " + configuration, std::move(atEnd),
+                std::move(found)};
 }
 
 }  // namespace daytally

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_system.h"
+#include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "common/text.h"
 #include "scan/run.h"
@@ -91,7 +92,8 @@ int createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
         // Put back under the name in between, or a directory that cannot go by unlink.
         struct stat there {};
         const bool directory = lstat(scanFileName, &there) == 0 && S_ISDIR(there.st_mode);
-        throw RunError{error::accessDenied, directory ? EISDIR : EEXIST};
+        throw directory ? RunError{error::accessDenied, EISDIR}
+                        : leftBehind(EEXIST, AT_FDCWD, scanFileName, there);
     }
     if (fd < 0) throw RunError{errorCodeFor(errno), errno};
     if (fchmod(fd, mode & 0777) != 0) {

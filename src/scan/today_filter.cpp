@@ -38,8 +38,8 @@ std::string_view writtenLogPath(const Settings& settings) {
 void scanActivityLog(Run& run, CallTaker* calls) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
-    noteFile(run, "activity log", run.settings.activityLogPath, 1);
     const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
+    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
     // One step a line; declared before the log, so that it is drawn up to the last line read
     // however the scan ends.
     ProgressTally tally(run.progress);
@@ -63,8 +63,9 @@ void scanActivityLog(Run& run, CallTaker* calls) {
     scanFile.describeAs(subjectOf(run.note));
     run.today = run.clock.today();
     noteFile(
-        run, "activity log", run.settings.activityLogPath, 1,
-        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")");
+        run, "activity log", std::string(writtenLogPath(run.settings)), 1,
+        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")",
+        logPath);
 
     // The line copied before the current one, kept as the reader may move it.
     std::string before;

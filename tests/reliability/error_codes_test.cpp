@@ -86,7 +86,7 @@ TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
          "daytally: activity log (line 1 of NODE1.CFG): no file name given"},
         {"log that fails to read", [](Node& n, const TempDir&) { n.log = "/proc/self/mem"; }, 57,
          Scan::Empty,
-         "daytally: activity log /PROC/SELF/MEM (line 1 of NODE1.CFG): input/output error"},
+         "daytally: activity log /proc/self/mem (line 1 of NODE1.CFG): input/output error"},
         {"log without today",
          [](Node&, const TempDir& d) {
              d.write("ACTIVITY.LOG", crlf({"---------- " + otherDayLogDate()}));

@@ -14,7 +14,7 @@ tty_expect_row 2 "The following error has occured!  53"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DAYTALLY /C to create"
 tty_expect_row 4 "a .CFG configuration file."
 # Below the report, once the terminal is the shell's again: what failed, and where.
-tty_expect_row 5 "daytally: activity log MISSING.LOG (line 1 of NODE1.CFG): no such file or direct"
+tty_expect_row 5 "daytally: activity log missing.log (line 1 of node1.cfg): no such file or direct"
 tty_expect_row 6 "ory"
 
 # Bright yellow (93) on green (42) from the first cell on; the rows below the report were

@@ -11,7 +11,7 @@ tty_expect_row 1 "ERROR  --  ERROR  --  ERROR!"
 tty_expect_row 2 "The following error has occured!  64"
 tty_expect_row 3 ".CFG file not specified on command line or not found! Use DAYTALLY /C to create"
 tty_expect_row 4 "a .CFG configuration file."
-tty_expect_row 5 "daytally: configuration file (named on the command line): no file name given"
+tty_expect_row 5 "daytally: no configuration file named: daytally NODE1.CFG, or daytally --help"
 
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 64 ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected 64"

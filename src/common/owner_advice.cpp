@@ -1,0 +1,113 @@
+#include "common/owner_advice.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "common/file_system.h"
+
+namespace daytally {
+
+namespace {
+
+// The user as chown takes them: the name, or the bare number.
+std::string chownName(uid_t uid) {
+    const std::string name = userName(uid);
+    return name.starts_with("uid ") ? std::to_string(uid) : name;
+}
+
+// The path of what a descriptor has open (a link itself, for a descriptor of the link), as the
+// system tells it; empty where it cannot.
+std::string descriptorPath(int fd) {
+    char target[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    if (length <= 0 || target[0] != '/') return {};
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+// The file's full path, for a command to be typed anywhere: its directory's path as the system
+// has it, or the name alone where that cannot be told.
+std::string fullPath(int directory, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    const std::string base = directory == AT_FDCWD ? currentDirectory() : descriptorPath(directory);
+    if (base.empty() || base == ".") return name;
+    return base == "/" ? "/" + name : base + "/" + name;
+}
+
+std::string lastComponent(const std::string& name) {
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Whether the mode bits that apply to this user give write permission.
+bool modeLetsWrite(const struct stat& info) {
+    const uid_t user = geteuid();
+    if (user == 0) return (info.st_mode & 0222) != 0;
+    if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+    bool inGroup = info.st_gid == getegid();
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (count > 0 && getgroups(count, groups.data()) == count) {
+        for (const gid_t group : groups)
+            inGroup = inGroup || group == info.st_gid;
+    }
+    return (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+}  // namespace
+
+std::string userName(uid_t uid) {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+RunError writeRefusal(int systemError, int directory, const std::string& name,
+                      const struct stat& info) {
+    const bool refused = systemError == EACCES || systemError == EPERM;
+    if (!refused || modeLetsWrite(info)) return RunError{errorCodeFor(systemError), systemError};
+    const std::string path = fullPath(directory, name);
+    const std::string shown = lastComponent(name);
+    const uid_t user = geteuid();
+    if (user == 0 || info.st_uid == user) {
+        return failureSaying(
+            error::accessDenied,
+            shown + " is read-only: make it writable (chmod u+w " + path + ") to have it replaced");
+    }
+    const std::string runner = userName(user);
+    return failureSaying(error::accessDenied,
+                         shown + " belongs to " + userName(info.st_uid) +
+                             " and may not be written by " + runner + ": give it to " + runner +
+                             " (chown " + chownName(user) + " " + path + ") or run as its owner");
+}
+
+std::string linkAdvice(int link, const struct stat& info) {
+    const std::string runner = userName(geteuid());
+    const std::string path = descriptorPath(link);
+    const std::string shown =
+        path.empty() ? std::string("a link on its path") : "the link " + lastComponent(path);
+    std::string words = shown + " belongs to " + userName(info.st_uid) + ", and a run as " +
+                        runner + " follows only its own links and root's: remove it";
+    if (!path.empty()) words += " (rm " + path + ")";
+    return words + " or make it as " + runner;
+}
+
+RunError leftBehind(int systemError, int directory, const std::string& name,
+                    const struct stat& info) {
+    if (info.st_uid == geteuid()) return RunError{errorCodeFor(systemError), systemError};
+    const std::string owner = userName(info.st_uid);
+    return failureSaying(error::accessDenied, lastComponent(name) + " was left by a run as " +
+                                                  owner + ": remove it as " + owner + " (rm " +
+                                                  fullPath(directory, name) + ")");
+}
+
+}  // namespace daytally

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+#include "common/run_error.h"
+
+namespace daytally {
+
+// A user as the failure lines name them: the login name, or "uid 4103" where the system has
+// none for the number.
+std::string userName(uid_t uid);
+
+// The words of the failure, when a file is refused because of its owner or mode, say whose it
+// is and what would let the run go on. Each takes the directory the file is in (open, or
+// AT_FDCWD), its name there and what stat gave for it.
+
+// The file `name` may not be written (the system's `systemError`): another user's file, or a
+// read-only one, is told so with the command that mends it; any other refusal keeps the
+// system's words.
+RunError writeRefusal(int systemError, int directory, const std::string& name,
+                      const struct stat& info);
+// A link of another user, open at `link` (without following it), which a run does not follow.
+std::string linkAdvice(int link, const struct stat& info);
+// A file of another user that a run left behind and this one cannot remove.
+RunError leftBehind(int systemError, int directory, const std::string& name,
+                    const struct stat& info);
+
+}  // namespace daytally

@@ -1,0 +1,40 @@
+#include "driver/configuration_name.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "common/file_system.h"
+#include "common/run_error.h"
+#include "common/text.h"
+
+namespace daytally {
+
+namespace {
+
+constexpr std::string_view ending = ".CFG";
+
+bool isMissingFile(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) != 0 && errno == ENOENT &&
+           failureCode(ENOENT, path) == error::fileNotFound;
+}
+
+}  // namespace
+
+std::string findConfigurationFile(const std::string& written) {
+    if (written.empty())
+        throw failureTold(error::badFileName,
+                          "no configuration file named: daytally NODE1.CFG, or daytally --help");
+    const std::string path = resolveWrittenPath(written);
+    if (!upperCaseText(written).ends_with(ending) && isMissingFile(path)) {
+        const std::string withEnding = resolveWrittenPath(written + std::string(ending));
+        struct stat info {};
+        if (stat(withEnding.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            throw failureSaying(error::fileNotFound,
+                                "no such file (" + withEnding + " is there: did you mean it?)");
+    }
+    return path;
+}
+
+}  // namespace daytally
