@@ -106,6 +106,18 @@ TEST(FailureLine, TellsWhatFailedWhereAndWhy) {
          {"configuration file", "", "typed into the form", ""},
          "daytally: configuration file NODE1.CFG (typed into the form): permission denied"},
         {RunError{7}, log, ""},
+        // Paths as written, and the name matched where it differs.
+        {RunError{62},
+         {"activity log", "node1.log", "line 1 of node1.cfg", "holds no line of today (12/23)",
+          "NODE1.LOG"},
+         "daytally: activity log node1.log, found as NODE1.LOG (line 1 of node1.cfg): holds no "
+         "line of today (12/23)"},
+        {RunError{76, ENOENT, "NOWHERE/LOGS/NODE1.LOG"},
+         {"activity log", "nowhere\\logs\\node1.log", "line 1 of NODE1.CFG", ""},
+         "daytally: activity log directory nowhere\\logs (line 1 of NODE1.CFG) does not exist"},
+        {RunError{76, ENOTDIR, "/srv/bbs/OTHER/X"},
+         {"display file", "out\\x.bbs", "line 4 of NODE1.CFG", ""},
+         "daytally: display file directory /srv/bbs/OTHER (line 4 of NODE1.CFG) does not exist"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failureLine(c.failure, c.note), c.line) << c.failure.code;
