@@ -4,6 +4,7 @@
 # refused for its owner or mode told with whose it is and what would let the run go on; a
 # configuration "file" that is a directory; no argument, and a name without ".CFG".
 # Users without an entry in /etc/passwd are named by their number ("uid 4103").
+# shellcheck disable=SC2317  # the cases' steps are called by name
 # shellcheck source-path=SCRIPTDIR source=shared_directory.sh
 source "$(dirname "$0")/shared_directory.sh"
 
