@@ -48,8 +48,9 @@ long long coarseMilliseconds() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
-// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
-constexpr auto escapeDelay = 25ms;
+// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key: long
+// enough for the bytes of a key that come apart over ssh or a serial line.
+constexpr auto escapeDelay = 100ms;
 // Two tones close together (the error beep) ring the bell once.
 constexpr auto bellInterval = 20ms;
 
