@@ -166,6 +166,16 @@ void leaveAlternateScreen() {
     clearok(curscr, TRUE);
 }
 
+// Ctrl+S and Ctrl+Q reach the form as keys (it refuses them like any other control key)
+// instead of stopping the screen. Every ending puts the shell's modes back, flow control with
+// them; ncurses keeps these modes as the program's, for after a suspension.
+void stopFlowControl() {
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 TerminalColours terminalColours(int foreground, int background, int colourCount) {
@@ -215,6 +225,7 @@ void Terminal::setUp() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    stopFlowControl();
     scrollok(stdscr, FALSE);
     curs_set(0);
     keyboard_ = isatty(STDIN_FILENO);
