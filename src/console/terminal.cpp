@@ -65,7 +65,8 @@ struct SignalRestore {
 };
 SignalRestore signalRestore;
 
-void restoreOnSignal() {
+// Writes the prepared text as it stands: no formatting, no allocation.
+void writeRestoreText() {
     const int current = signalRestore.current;
     const char* text = signalRestore.text[current];
     std::size_t left = signalRestore.length[current];
@@ -75,6 +76,10 @@ void restoreOnSignal() {
         text += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+void restoreOnSignal() {
+    writeRestoreText();
     // Keys typed for the program and not read yet are dropped with the modes put back, as the
     // terminal drops them itself on Ctrl+C in a shell: else the shell would run them as a
     // command (ncurses' intrflush(FALSE) keeps the terminal from dropping them on Ctrl+C).
@@ -96,26 +101,33 @@ const char* capability(const char* name) {
 }
 
 void appendCapability(std::string& out, const char* value) {
-    if (value != nullptr) out += value;
+    if (value != nullptr) out += withoutPadding(value);
 }
 
 // What the signal handler writes: normal attributes and cursor, the cursor style the terminal
-// had (`resetCursorStyle`, empty while the program has set none), and the cursor at the start
-// of the last row the program shows, `lastRow` from 0, where the shell's line ends and prompt
-// follow it (as endwin leaves it).
-void prepareSignalRestore(const std::string& resetCursorStyle, int lastRow) {
+// had (`resetCursorStyle`, empty while the program has set none), and `placement`, which puts
+// the cursor where the shell's prompt belongs.
+void prepareSignalRestore(const std::string& resetCursorStyle, const std::string& placement) {
     std::string text;
     appendCapability(text, capability("sgr0"));
     appendCapability(text, capability("op"));
     appendCapability(text, capability("cnorm"));
-    text += resetCursorStyle;
-    const char* move = capability("cup");
-    if (move != nullptr) appendCapability(text, tiparm(move, lastRow, 0));
+    appendCapability(text, resetCursorStyle.c_str());
+    appendCapability(text, placement.c_str());
     const int next = 1 - signalRestore.current;
     const std::size_t length = std::min(text.size(), sizeof signalRestore.text[next]);
     std::memcpy(signalRestore.text[next], text.data(), length);
     signalRestore.length[next] = length;
     signalRestore.current = next;
+}
+
+bool isPaddingMark(std::string_view inside) {
+    if (inside.find_first_of("0123456789") == std::string_view::npos) return false;
+    return inside.find_first_not_of("0123456789.*/") == std::string_view::npos;
+}
+
+bool isBlank(unsigned char byte) {
+    return byte == ' ' || byte == 0 || byte == 255;
 }
 
 // A terminal that cannot place its cursor (TERM=dumb, an unknown TERM) cannot show the screen;
@@ -177,6 +189,34 @@ void stopFlowControl() {
 }
 
 }  // namespace
+
+std::string withoutPadding(std::string_view sequence) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < sequence.size()) {
+        if (sequence.substr(at, 2) == "$<") {
+            const std::size_t close = sequence.find('>', at + 2);
+            if (close != std::string_view::npos &&
+                isPaddingMark(sequence.substr(at + 2, close - at - 2))) {
+                at = close + 1;
+                continue;
+            }
+        }
+        out += sequence[at++];
+    }
+    return out;
+}
+
+int rowsInUse(const Screen& screen, int rows, int columns) {
+    for (int row = std::min(rows, Screen::rows); row >= 1; --row) {
+        if (row == screen.transientRow()) continue;
+        for (int column = 1; column <= std::min(columns, Screen::columns); ++column) {
+            const Cell cell = screen.at(row, column);
+            if (!isBlank(cell.byte) || cell.background != screen.clearedBackground()) return row;
+        }
+    }
+    return 0;
+}
 
 TerminalColours terminalColours(int foreground, int background, int colourCount) {
     const bool bright = (foreground & 8) != 0;
@@ -279,6 +319,13 @@ void Terminal::paint(const Screen& screen, bool now) {
     }
     stale_ = false;
     paintedVersion_ = screen.version();
+    const int promptRow =
+        asking ? 1
+               : rowsInUse(screen, std::min(Screen::rows, LINES), std::min(Screen::columns, COLS));
+    if (promptRow != promptRow_) {
+        promptRow_ = promptRow;
+        prepareRestore();
+    }
     const int style = placeCursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
@@ -306,8 +353,19 @@ void Terminal::followResize() {
 }
 
 void Terminal::prepareRestore() {
-    const int shownRows = askingShown_ ? 1 : std::min(Screen::rows, LINES);
-    prepareSignalRestore(cursorStyleSet_ ? resetCursorStyle_ : std::string(), shownRows - 1);
+    prepareSignalRestore(cursorStyleSet_ ? resetCursorStyle_ : std::string(), promptPlacement());
+}
+
+// The cursor at the start of the row below what the terminal shows, the rows from there down
+// in the terminal's own colours; where the shown rows fill the terminal, it scrolls by one.
+// Before anything is shown the cursor stays where the shell left it.
+std::string Terminal::promptPlacement() const {
+    const char* move = capability("cup");
+    if (promptRow_ < 0 || move == nullptr) return {};
+    if (promptRow_ >= LINES) return std::string(tiparm(move, LINES - 1, 0)) + "\r\n";
+    std::string text = tiparm(move, promptRow_, 0);
+    appendCapability(text, capability("ed"));
+    return text;
 }
 
 // In place of a screen the terminal would cut off: one line, in the terminal's own colours.
@@ -440,18 +498,16 @@ void Terminal::waitForKey() {
 void Terminal::finish(const Screen& screen, bool repaint) {
     if (finished_) return;
     if (repaint) paint(screen, true);
-    if (cursorStyleSet_) emit(resetCursorStyle_.c_str());
     curs_set(1);
     endwin();
     setInterruptRestore(nullptr);
     std::set_terminate(previousTerminate);
     finished_ = true;
-    // endwin leaves the cursor on the last line; the prompt belongs at the cursor's row.
-    const char* move = capability("cup");
-    if (!repaint || move == nullptr) return;
-    const int row = std::min(screen.cursorRow(), LINES) - 1;
-    const int column = std::min(screen.cursorColumn(), COLS) - 1;
-    emit(tiparm(move, row, column));
+    // endwin leaves the cursor on the last line: what a signal ending would write puts the
+    // prompt below the screen, and it allocates nothing (the ending may be out of memory,
+    // where the screen is not repainted and the terminal shows the last one).
+    std::fflush(stdout);
+    writeRestoreText();
 }
 
 }  // namespace daytally
