@@ -22,6 +22,7 @@
 #include "common/run_error.h"
 #include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "console/line_drawing.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -271,9 +272,15 @@ void Terminal::setUp() {
     keyboard_ = isatty(STDIN_FILENO);
     setUpColours();
     for (int byte = 0; byte < 256; ++byte) {
-        const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<unsigned char>(byte)));
-        // A locale that cannot show a glyph gets a stand-in, never a control byte.
-        glyphs_[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
+        const char32_t glyph = cp437Glyph(static_cast<unsigned char>(byte));
+        if (wcwidth(static_cast<wchar_t>(glyph)) == 1) {
+            glyphs_[byte] = static_cast<wchar_t>(glyph);
+            continue;
+        }
+        // A locale that cannot show a glyph gets the terminal's own line drawing where it has
+        // one, else a stand-in, never a control byte.
+        lineDrawing_[byte] = lineDrawingLetter(glyph);
+        glyphs_[byte] = lineDrawing_[byte] != 0 ? lineDrawing_[byte] : L'?';
     }
     setCursorStyle_ = capability("Ss");
     // Style 0 is the terminal's own (terminfo's Se is a fixed style, often not the user's).
@@ -394,7 +401,7 @@ void Terminal::drawCells(const Screen& screen) {
             const TerminalColours colours =
                 terminalColours(cell.foreground, cell.background, colourCount_);
             wchar_t text[2] = {glyphs_[cell.byte], L'\0'};
-            attr_t attributes = A_NORMAL;
+            attr_t attributes = lineDrawing_[cell.byte] != 0 ? A_ALTCHARSET : A_NORMAL;
             if (colours.bold) attributes |= A_BOLD;
             if (cell.blink) attributes |= A_BLINK;
             int pair = 0;

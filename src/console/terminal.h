@@ -78,6 +78,7 @@ class Terminal : public Mirror, public KeySource {
     int colourCount_ = 0;
     int foregroundCount_ = 8;
     std::array<wchar_t, 256> glyphs_{};
+    std::array<char, 256> lineDrawing_{};  // the glyph's letter in the terminal's set, or 0
     const char* setCursorStyle_ = nullptr;
     std::string resetCursorStyle_;
     int cursorStyleShown_ = 0;
