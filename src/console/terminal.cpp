@@ -132,13 +132,20 @@ bool isBlank(unsigned char byte) {
 }
 
 // A terminal that cannot place its cursor (TERM=dumb, an unknown TERM) cannot show the screen;
-// the plain text at the end serves it better.
-bool canMoveCursor() {
+// the plain text at the end serves it better. Returns why not, empty where it can.
+std::string whyNotDrawable() {
+    const char* type = std::getenv("TERM");
+    const std::string name = type == nullptr ? "" : type;
+    const std::string remedy = ": try TERM=xterm-256color daytally /C";
     int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        if (name.empty()) return "TERM is not set, so the form cannot be drawn" + remedy;
+        return "the terminal type TERM=" + name + " is not known to terminfo" + remedy;
+    }
     const bool can = capability("cup") != nullptr;
     del_curterm(cur_term);
-    return can;
+    if (can) return {};
+    return "the terminal type TERM=" + name + " cannot place the cursor" + remedy;
 }
 
 // ncursesw draws wide characters only in a UTF-8 locale; an unset locale gets one.
@@ -234,10 +241,13 @@ int cursorStyle(int start, int stop) {
     return stop - start + 1 >= 4 ? steadyBlock : steadyUnderline;
 }
 
-std::unique_ptr<Terminal> Terminal::open() {
+std::unique_ptr<Terminal> Terminal::open(std::string* whyNot) {
     if (!isatty(STDOUT_FILENO)) return nullptr;
     chooseLocale();
-    if (!canMoveCursor()) return nullptr;
+    if (std::string why = whyNotDrawable(); !why.empty()) {
+        if (whyNot != nullptr) *whyNot = std::move(why);
+        return nullptr;
+    }
     termios shellModes{};
     const bool haveModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
     ::screen* curses = newterm(nullptr, stdout, stdin);

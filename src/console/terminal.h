@@ -41,8 +41,10 @@ int rowsInUse(const Screen& screen, int rows, int columns);
 // The real terminal: mirrors the screen model with ncursesw and reads its keys.
 class Terminal : public Mirror, public KeySource {
  public:
-    // Null when standard output is no terminal or the terminal cannot be set up.
-    static std::unique_ptr<Terminal> open();
+    // Null when standard output is no terminal or the terminal cannot be set up; where it is a
+    // terminal whose type terminfo does not know or cannot draw on, `whyNot` says so and what
+    // to try.
+    static std::unique_ptr<Terminal> open(std::string* whyNot = nullptr);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
