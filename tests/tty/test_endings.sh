@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every ending, on a terminal whose terminfo strings carry padding (vt100) and on one with
+# Every ending, on terminals whose terminfo strings carry padding (vt100, vt102) and on one with
 # colours (xterm-256color): no padding mark reaches the screen, the final screen stays where it
 # was with the shell's prompt below it, and the rows below are in the terminal's own colours.
 # The endings: Ctrl+C and Ctrl+\ in a run and in the form, out of memory in both, an error
@@ -93,7 +93,7 @@ start_form() {
     tty_wait_for "$(printf '%75s' '')INS"
 }
 
-for term in vt100 xterm-256color; do
+for term in vt100 vt102 xterm-256color; do
     infocmp "$term" >/dev/null 2>&1 || tty_fail "terminfo has no $term"
     for key in C-c 'C-\'; do
         what="$term, $key in a run"
@@ -104,7 +104,7 @@ for term in vt100 xterm-256color; do
         tty_press "$key"
         expect_prompt_below "$rows" "$before" "$what"
         exec 3>&-
-        [ "$term" = vt100 ] || expect_own_colours_from $((rows + 1)) "$what"
+        [[ "$term" == vt10? ]] || expect_own_colours_from $((rows + 1)) "$what"
 
         what="$term, $key in the form"
         fresh_pane "form-$term-${#key}" "$term"
@@ -113,7 +113,7 @@ for term in vt100 xterm-256color; do
         rows=$(last_row)
         tty_press "$key"
         expect_prompt_below "$rows" "$before" "$what"
-        [ "$term" = vt100 ] || expect_own_colours_from $((rows + 1)) "$what"
+        [[ "$term" == vt10? ]] || expect_own_colours_from $((rows + 1)) "$what"
     done
 
     if [ -n "$memory_hook" ]; then
@@ -127,7 +127,7 @@ for term in vt100 xterm-256color; do
         expect_prompt_below "$rows" "$before" "$what"
         rm "$tty_dir/MEMORY-GONE"
         tty_expect_status 7
-        [ "$term" = vt100 ] || expect_own_colours_from $((rows + 1)) "$what"
+        [[ "$term" == vt10? ]] || expect_own_colours_from $((rows + 1)) "$what"
 
         what="$term, out of memory in the form"
         fresh_pane "memory-form-$term" "$term"
@@ -148,7 +148,7 @@ for term in vt100 xterm-256color; do
     tty_run "clear; $tty_program node1.cfg 2>/dev/null"
     tty_wait_for_prompt_at 5
     expect_prompt_below 4 "$(tty_screen)" "$what"
-    [ "$term" = vt100 ] || expect_own_colours_from 5 "$what"
+    [[ "$term" == vt10? ]] || expect_own_colours_from 5 "$what"
 
     # A completed run.
     what="$term, a completed run"
@@ -159,7 +159,7 @@ for term in vt100 xterm-256color; do
     tty_run "clear; $tty_program node1.cfg"
     tty_wait_for_prompt_at 5
     expect_prompt_below 4 "$(tty_screen)" "$what"
-    [ "$term" = vt100 ] || expect_own_colours_from 5 "$what"
+    [[ "$term" == vt10? ]] || expect_own_colours_from 5 "$what"
     tty_expect_sane_terminal
     rm -f "$output"
 done
