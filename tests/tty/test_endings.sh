@@ -47,8 +47,8 @@ last_row() {
 # After an ending: rows 1 to $1 are as $2 held them, the prompt stands below them, nothing
 # else is left on the screen, and no padding mark was ever written to the terminal.
 expect_prompt_below() {  # rows, screen before, what
-    local rows=$1 before=$2 what=$3 i row=0
-    for i in $(seq 100); do
+    local rows=$1 before=$2 what=$3 row=0
+    for _ in $(seq 100); do
         row=$(tty_screen | awk '$0 == "$" {row = NR} END {print row + 0}')
         [ "$row" -gt 0 ] && [ "$(tty_cursor)" = "$row 3" ] && break
         sleep 0.1
