@@ -6,7 +6,7 @@ namespace daytally {
 
 std::string NoKeys::readKey() {
     RunError failure{error::deviceUnavailable};
-    failure.detail = "the form needs a terminal to be typed into";
+    failure.detail = why_.empty() ? "the form needs a terminal to be typed into" : why_;
     throw failure;
 }
 

@@ -32,10 +32,15 @@ class KeySource {
     virtual void waitForKey() {}
 };
 
-// No keyboard to read (no terminal): asking for a key is error 68.
+// No keyboard to read (no terminal): asking for a key is error 68, told with `why` (by default
+// that the form needs a terminal).
 class NoKeys : public KeySource {
  public:
+    explicit NoKeys(std::string why = {}) : why_(std::move(why)) {}
     std::string readKey() override;
+
+ private:
+    std::string why_;
 };
 
 // Keys that a test scripts; past the end of the script the device is gone (error 68).

@@ -28,6 +28,8 @@ void Screen::clearScreen() {
     blankCells(0, rows * columns);
     row_ = 1;
     column_ = 1;
+    transientRow_ = 0;
+    clearedBackground_ = background();
     ++version_;
 }
 

@@ -71,6 +71,12 @@ class Screen {
     }
     void printNumber(long long number);
     void showCursor(bool visible) { cursorVisible_ = visible; }
+    // A row that shows passing state (the editor's mode), not part of what a screen leaves
+    // behind when the program is cut off; 0 for none. Clearing the screen forgets it.
+    void setTransientRow(int row) { transientRow_ = row; }
+    int transientRow() const { return transientRow_; }
+    // The background the screen was last cleared in: blanks in it are empty screen.
+    int clearedBackground() const { return clearedBackground_; }
     void setCursorShape(int start, int stop);
 
     int cursorRow() const { return row_; }
@@ -123,6 +129,8 @@ class Screen {
     int column_ = 1;              // 81 once column 80 is written, until the next output or move
     std::uint8_t attribute_ = 7;  // the colours of later output
     bool cursorVisible_ = false;
+    int transientRow_ = 0;
+    int clearedBackground_ = 0;
     int shapeStart_ = 6;
     int shapeStop_ = 7;
     std::uint64_t version_ = 0;

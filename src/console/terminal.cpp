@@ -22,6 +22,7 @@
 #include "common/run_error.h"
 #include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "console/line_drawing.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -48,8 +49,9 @@ long long coarseMilliseconds() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
-// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
-constexpr auto escapeDelay = 25ms;
+// How long a lone Esc waits for the rest of a sequence before it counts as the Esc key: long
+// enough for the bytes of a key that come apart over ssh or a serial line.
+constexpr auto escapeDelay = 100ms;
 // Two tones close together (the error beep) ring the bell once.
 constexpr auto bellInterval = 20ms;
 
@@ -64,7 +66,8 @@ struct SignalRestore {
 };
 SignalRestore signalRestore;
 
-void restoreOnSignal() {
+// Writes the prepared text as it stands: no formatting, no allocation.
+void writeRestoreText() {
     const int current = signalRestore.current;
     const char* text = signalRestore.text[current];
     std::size_t left = signalRestore.length[current];
@@ -74,6 +77,10 @@ void restoreOnSignal() {
         text += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+void restoreOnSignal() {
+    writeRestoreText();
     // Keys typed for the program and not read yet are dropped with the modes put back, as the
     // terminal drops them itself on Ctrl+C in a shell: else the shell would run them as a
     // command (ncurses' intrflush(FALSE) keeps the terminal from dropping them on Ctrl+C).
@@ -95,21 +102,19 @@ const char* capability(const char* name) {
 }
 
 void appendCapability(std::string& out, const char* value) {
-    if (value != nullptr) out += value;
+    if (value != nullptr) out += withoutPadding(value);
 }
 
 // What the signal handler writes: normal attributes and cursor, the cursor style the terminal
-// had (`resetCursorStyle`, empty while the program has set none), and the cursor at the start
-// of the last row the program shows, `lastRow` from 0, where the shell's line ends and prompt
-// follow it (as endwin leaves it).
-void prepareSignalRestore(const std::string& resetCursorStyle, int lastRow) {
+// had (`resetCursorStyle`, empty while the program has set none), and `placement`, which puts
+// the cursor where the shell's prompt belongs.
+void prepareSignalRestore(const std::string& resetCursorStyle, const std::string& placement) {
     std::string text;
     appendCapability(text, capability("sgr0"));
     appendCapability(text, capability("op"));
     appendCapability(text, capability("cnorm"));
-    text += resetCursorStyle;
-    const char* move = capability("cup");
-    if (move != nullptr) appendCapability(text, tiparm(move, lastRow, 0));
+    appendCapability(text, resetCursorStyle.c_str());
+    appendCapability(text, placement.c_str());
     const int next = 1 - signalRestore.current;
     const std::size_t length = std::min(text.size(), sizeof signalRestore.text[next]);
     std::memcpy(signalRestore.text[next], text.data(), length);
@@ -117,14 +122,30 @@ void prepareSignalRestore(const std::string& resetCursorStyle, int lastRow) {
     signalRestore.current = next;
 }
 
+bool isPaddingMark(std::string_view inside) {
+    if (inside.find_first_of("0123456789") == std::string_view::npos) return false;
+    return inside.find_first_not_of("0123456789.*/") == std::string_view::npos;
+}
+
+bool isBlank(unsigned char byte) {
+    return byte == ' ' || byte == 0 || byte == 255;
+}
+
 // A terminal that cannot place its cursor (TERM=dumb, an unknown TERM) cannot show the screen;
-// the plain text at the end serves it better.
-bool canMoveCursor() {
+// the plain text at the end serves it better. Returns why not, empty where it can.
+std::string whyNotDrawable() {
+    const char* type = std::getenv("TERM");
+    const std::string name = type == nullptr ? "" : type;
+    const std::string remedy = ": try TERM=xterm-256color daytally /C";
     int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        if (name.empty()) return "TERM is not set, so the form cannot be drawn" + remedy;
+        return "the terminal type TERM=" + name + " is not known to terminfo" + remedy;
+    }
     const bool can = capability("cup") != nullptr;
     del_curterm(cur_term);
-    return can;
+    if (can) return {};
+    return "the terminal type TERM=" + name + " cannot place the cursor" + remedy;
 }
 
 // ncursesw draws wide characters only in a UTF-8 locale; an unset locale gets one.
@@ -165,7 +186,45 @@ void leaveAlternateScreen() {
     clearok(curscr, TRUE);
 }
 
+// Ctrl+S and Ctrl+Q reach the form as keys (it refuses them like any other control key)
+// instead of stopping the screen. Every ending puts the shell's modes back, flow control with
+// them; ncurses keeps these modes as the program's, for after a suspension.
+void stopFlowControl() {
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 }  // namespace
+
+std::string withoutPadding(std::string_view sequence) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < sequence.size()) {
+        if (sequence.substr(at, 2) == "$<") {
+            const std::size_t close = sequence.find('>', at + 2);
+            if (close != std::string_view::npos &&
+                isPaddingMark(sequence.substr(at + 2, close - at - 2))) {
+                at = close + 1;
+                continue;
+            }
+        }
+        out += sequence[at++];
+    }
+    return out;
+}
+
+int rowsInUse(const Screen& screen, int rows, int columns) {
+    for (int row = std::min(rows, Screen::rows); row >= 1; --row) {
+        if (row == screen.transientRow()) continue;
+        for (int column = 1; column <= std::min(columns, Screen::columns); ++column) {
+            const Cell cell = screen.at(row, column);
+            if (!isBlank(cell.byte) || cell.background != screen.clearedBackground()) return row;
+        }
+    }
+    return 0;
+}
 
 TerminalColours terminalColours(int foreground, int background, int colourCount) {
     const bool bright = (foreground & 8) != 0;
@@ -182,10 +241,13 @@ int cursorStyle(int start, int stop) {
     return stop - start + 1 >= 4 ? steadyBlock : steadyUnderline;
 }
 
-std::unique_ptr<Terminal> Terminal::open() {
+std::unique_ptr<Terminal> Terminal::open(std::string* whyNot) {
     if (!isatty(STDOUT_FILENO)) return nullptr;
     chooseLocale();
-    if (!canMoveCursor()) return nullptr;
+    if (std::string why = whyNotDrawable(); !why.empty()) {
+        if (whyNot != nullptr) *whyNot = std::move(why);
+        return nullptr;
+    }
     termios shellModes{};
     const bool haveModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
     ::screen* curses = newterm(nullptr, stdout, stdin);
@@ -214,14 +276,21 @@ void Terminal::setUp() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    stopFlowControl();
     scrollok(stdscr, FALSE);
     curs_set(0);
     keyboard_ = isatty(STDIN_FILENO);
     setUpColours();
     for (int byte = 0; byte < 256; ++byte) {
-        const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<unsigned char>(byte)));
-        // A locale that cannot show a glyph gets a stand-in, never a control byte.
-        glyphs_[byte] = wcwidth(glyph) == 1 ? glyph : L'?';
+        const char32_t glyph = cp437Glyph(static_cast<unsigned char>(byte));
+        if (wcwidth(static_cast<wchar_t>(glyph)) == 1) {
+            glyphs_[byte] = static_cast<wchar_t>(glyph);
+            continue;
+        }
+        // A locale that cannot show a glyph gets the terminal's own line drawing where it has
+        // one, else a stand-in, never a control byte.
+        lineDrawing_[byte] = lineDrawingLetter(glyph);
+        glyphs_[byte] = lineDrawing_[byte] != 0 ? lineDrawing_[byte] : L'?';
     }
     setCursorStyle_ = capability("Ss");
     // Style 0 is the terminal's own (terminfo's Se is a fixed style, often not the user's).
@@ -267,6 +336,13 @@ void Terminal::paint(const Screen& screen, bool now) {
     }
     stale_ = false;
     paintedVersion_ = screen.version();
+    const int promptRow =
+        asking ? 1
+               : rowsInUse(screen, std::min(Screen::rows, LINES), std::min(Screen::columns, COLS));
+    if (promptRow != promptRow_) {
+        promptRow_ = promptRow;
+        prepareRestore();
+    }
     const int style = placeCursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
@@ -294,8 +370,19 @@ void Terminal::followResize() {
 }
 
 void Terminal::prepareRestore() {
-    const int shownRows = askingShown_ ? 1 : std::min(Screen::rows, LINES);
-    prepareSignalRestore(cursorStyleSet_ ? resetCursorStyle_ : std::string(), shownRows - 1);
+    prepareSignalRestore(cursorStyleSet_ ? resetCursorStyle_ : std::string(), promptPlacement());
+}
+
+// The cursor at the start of the row below what the terminal shows, the rows from there down
+// in the terminal's own colours; where the shown rows fill the terminal, it scrolls by one.
+// Before anything is shown the cursor stays where the shell left it.
+std::string Terminal::promptPlacement() const {
+    const char* move = capability("cup");
+    if (promptRow_ < 0 || move == nullptr) return {};
+    if (promptRow_ >= LINES) return std::string(tiparm(move, LINES - 1, 0)) + "\r\n";
+    std::string text = tiparm(move, promptRow_, 0);
+    appendCapability(text, capability("ed"));
+    return text;
 }
 
 // In place of a screen the terminal would cut off: one line, in the terminal's own colours.
@@ -324,7 +411,7 @@ void Terminal::drawCells(const Screen& screen) {
             const TerminalColours colours =
                 terminalColours(cell.foreground, cell.background, colourCount_);
             wchar_t text[2] = {glyphs_[cell.byte], L'\0'};
-            attr_t attributes = A_NORMAL;
+            attr_t attributes = lineDrawing_[cell.byte] != 0 ? A_ALTCHARSET : A_NORMAL;
             if (colours.bold) attributes |= A_BOLD;
             if (cell.blink) attributes |= A_BLINK;
             int pair = 0;
@@ -428,18 +515,16 @@ void Terminal::waitForKey() {
 void Terminal::finish(const Screen& screen, bool repaint) {
     if (finished_) return;
     if (repaint) paint(screen, true);
-    if (cursorStyleSet_) emit(resetCursorStyle_.c_str());
     curs_set(1);
     endwin();
     setInterruptRestore(nullptr);
     std::set_terminate(previousTerminate);
     finished_ = true;
-    // endwin leaves the cursor on the last line; the prompt belongs at the cursor's row.
-    const char* move = capability("cup");
-    if (!repaint || move == nullptr) return;
-    const int row = std::min(screen.cursorRow(), LINES) - 1;
-    const int column = std::min(screen.cursorColumn(), COLS) - 1;
-    emit(tiparm(move, row, column));
+    // endwin leaves the cursor on the last line: what a signal ending would write puts the
+    // prompt below the screen, and it allocates nothing (the ending may be out of memory,
+    // where the screen is not repainted and the terminal shows the last one).
+    std::fflush(stdout);
+    writeRestoreText();
 }
 
 }  // namespace daytally

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -28,11 +29,22 @@ TerminalColours terminalColours(int foreground, int background, int colourCount)
 // steady underline.
 int cursorStyle(int start, int stop);
 
+// A terminfo string without its padding marks ("$<5>", "$<2*/>"): a signal handler writes its
+// strings as they are, and the terminal would show the marks.
+std::string withoutPadding(std::string_view sequence);
+
+// How many rows from the top a screen takes where a terminal shows `rows` rows and `columns`
+// columns of it: down to the last row holding a character, or a colour other than the one the
+// screen was cleared in. The transient row does not count. The prompt comes below them.
+int rowsInUse(const Screen& screen, int rows, int columns);
+
 // The real terminal: mirrors the screen model with ncursesw and reads its keys.
 class Terminal : public Mirror, public KeySource {
  public:
-    // Null when standard output is no terminal or the terminal cannot be set up.
-    static std::unique_ptr<Terminal> open();
+    // Null when standard output is no terminal or the terminal cannot be set up; where it is a
+    // terminal whose type terminfo does not know or cannot draw on, `whyNot` says so and what
+    // to try.
+    static std::unique_ptr<Terminal> open(std::string* whyNot = nullptr);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -61,12 +73,14 @@ class Terminal : public Mirror, public KeySource {
     int placeCursor(const Screen& screen);
     void showCursorStyle(int style);
     void takeWaitingBytes();
+    std::string promptPlacement() const;
 
     ::screen* curses_;
     bool keyboard_ = false;
     int colourCount_ = 0;
     int foregroundCount_ = 8;
     std::array<wchar_t, 256> glyphs_{};
+    std::array<char, 256> lineDrawing_{};  // the glyph's letter in the terminal's set, or 0
     const char* setCursorStyle_ = nullptr;
     std::string resetCursorStyle_;
     int cursorStyleShown_ = 0;
@@ -80,6 +94,7 @@ class Terminal : public Mirror, public KeySource {
     Clock::time_point lastBell_{};
     std::string pending_;  // bytes read from the keyboard that make no whole key yet
     Clock::time_point pendingSince_{};
+    int promptRow_ = -1;  // from 0: the row below what the terminal shows; -1 before any
     bool finished_ = false;
 };
 

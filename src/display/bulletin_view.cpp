@@ -193,7 +193,7 @@ void appendEscaped(std::string& out, char32_t glyph) {
     }
 }
 
-// The title is the SysOp's own text (a file name), so its bytes pass through unchanged.
+// The title is text already (a BBS name made UTF-8, or a file name): its bytes pass through.
 std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "common/clock.h"
+#include "common/file_system.h"
+#include "common/release.h"
 #include "display/bulletin_view.h"
 #include "display/bulletin_view_sauce.h"
 
@@ -20,9 +22,12 @@ namespace {
 
 constexpr const char* usage =
     "usage: bulletin-view [--html | --ans] FILE\n"
+    "       bulletin-view --help | --version\n"
     "Shows a BBS display file (colour codes, @CLS@, @PAUSE@, code page 437) on the terminal;\n"
-    "with --html, writes it to standard output as a web page instead, and with --ans as an\n"
-    "ANSI art file (.ANS) with a SAUCE record.\n";
+    "with --html, writes it to standard output as a web page instead, titled with the BBS\n"
+    "name of the bulletin's title line, and with --ans as an ANSI art file (.ANS) with a\n"
+    "SAUCE record. FILE is found as daytally finds names: as written, else regardless of\n"
+    "letter case, with \"\\\" separating directories as well as \"/\".\n";
 
 constexpr const char* pausePrompt =
     "\x1b[0m\x1b"
@@ -115,6 +120,11 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         }
+        if (word == "--version") {
+            std::printf("bulletin-view %.*s\n", static_cast<int>(daytally::releaseVersion.size()),
+                        daytally::releaseVersion.data());
+            return 0;
+        }
         const Output wanted = word == "--html" ? Output::Html : Output::Ans;
         if ((word == "--html" || word == "--ans") &&
             (output == Output::Terminal || output == wanted)) {
@@ -131,16 +141,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const std::string path = daytally::resolvePath(name);
     std::string bytes;
-    if (!readWhole(name, bytes)) {
+    if (!readWhole(path.c_str(), bytes)) {
         std::fprintf(stderr, "bulletin-view: %s: %s\n", name, std::strerror(errno));
         return 1;
     }
     const auto steps = daytally::playDisplayFile(bytes);
     int status = 0;
     if (output == Output::Html) {
-        const std::string title = std::filesystem::path(name).filename().string();
-        status = put(daytally::renderHtml(steps, title)) ? 0 : 1;
+        const std::string file = std::filesystem::path(path).filename().string();
+        status = put(daytally::renderHtml(steps, daytally::pageTitle(bytes, file))) ? 0 : 1;
     } else if (output == Output::Ans) {
         status = put(ansiArt(steps, bytes)) ? 0 : 1;
     } else {

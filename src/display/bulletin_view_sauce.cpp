@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/cp437.h"
+
 namespace daytally {
 
 namespace {
@@ -102,6 +104,15 @@ std::string sauceDate(const Clock& clock) {
 SauceInfo bulletinCredits(std::string_view bytes) {
     return {std::string(framedTitle(fileLine(bytes, 2))),
             std::string(sysopName(fileLine(bytes, 4))), ""};
+}
+
+std::string pageTitle(std::string_view bytes, std::string_view fileName) {
+    const std::string_view name = framedTitle(fileLine(bytes, 2));
+    if (name.empty()) return std::string(fileName);
+    std::string title;
+    for (const char byte : name)
+        appendUtf8(title, cp437Glyph(static_cast<unsigned char>(byte)));
+    return title;
 }
 
 }  // namespace daytally

@@ -24,4 +24,8 @@ std::string sauceDate(const Clock& clock);
 // The date is left empty.
 SauceInfo bulletinCredits(std::string_view bytes);
 
+// The title of the web page of a display file: the BBS name of its title line as UTF-8, or
+// `fileName` (already text) where the file has none.
+std::string pageTitle(std::string_view bytes, std::string_view fileName);
+
 }  // namespace daytally

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     const SystemClock clock;
     // The check writes nothing and draws nothing: its lines go to standard output.
     if (argc >= 2 && std::string_view(argv[1]) == "--check") return runCheck(argc, argv, clock);
-    std::unique_ptr<Terminal> terminal = Terminal::open();
-    NoKeys noKeys;
+    std::string whyNoTerminal;
+    std::unique_ptr<Terminal> terminal = Terminal::open(&whyNoTerminal);
+    NoKeys noKeys(whyNoTerminal);
     Console console(terminal ? static_cast<KeySource&>(*terminal) : noKeys, terminal.get());
 
     int status = 0;

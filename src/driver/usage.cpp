@@ -1,5 +1,9 @@
 #include "driver/usage.h"
 
+#include <string>
+
+#include "common/release.h"
+
 namespace daytally {
 
 namespace {
@@ -24,7 +28,7 @@ constexpr std::string_view usageText =
     "The exit status is 0, or the code of the error that ended the run.\n"
     "The manual tells the rest: man daytally (docs/daytally.1 in the source tree).\n";
 
-constexpr std::string_view versionText = "daytally 1.0\n";
+const std::string versionText = "daytally " + std::string(releaseVersion) + "\n";
 
 bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;

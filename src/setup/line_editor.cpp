@@ -46,6 +46,7 @@ void printModeIndicator(Screen& screen, bool insertMode) {
     const int row = screen.cursorRow();
     const int column = screen.cursorColumn();
     printAt(screen, indicatorRow, indicatorColumn, insertMode ? "INS" : "OVR");
+    screen.setTransientRow(indicatorRow);
     screen.moveCursor(row, column);
 }
 

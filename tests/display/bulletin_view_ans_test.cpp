@@ -230,5 +230,25 @@ TEST(BulletinViewAnsiArt, TheDateIsTodaysAsCcyymmdd) {
     EXPECT_EQ(art.size(), 1 + sauceSize) << "an empty picture is the byte 26 and the record";
 }
 
+// bulletin-view --html: the page is titled with the BBS name, as UTF-8, else the file name.
+TEST(BulletinViewPage, TheTitleIsTheBbsNameOfTheTitleLine) {
+    struct Case {
+        std::string line2;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"\xb3\xb0\xb0   The Lighthouse BBS   \xb0\xb0\xb3", "The Lighthouse BBS"},
+        {"\xb3\xb0\xb0 Caf\x82 <Ten> \xb0\xb0\xb3", "Caf\xc3\xa9 <Ten>"},
+        {"not a title line", "TODAY.BBS"},
+        {"\xb3\xb0\xb0      \xb0\xb0\xb3", "TODAY.BBS"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = "@CLS@@1F@\xda\xbf\r\n" + c.line2 + "\r\n\xc0\xd9\r\n";
+        EXPECT_EQ(pageTitle(file, "TODAY.BBS"), c.title) << c.line2;
+    }
+    EXPECT_EQ(pageTitle(fixture("callers.bbs"), "callers.bbs"), "The Lighthouse BBS");
+    EXPECT_EQ(pageTitle("", "EMPTY.BBS"), "EMPTY.BBS");
+}
+
 }  // namespace
 }  // namespace daytally

@@ -3,6 +3,7 @@
 # the pages render without warnings. Usage: test_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -27,6 +28,26 @@ status=0
 grep -q "The following error has occured!  64" "$tmp/report" || fail "no error report: $(cat "$tmp/report")"
 printf '@0E@Hi\r\n' >"$tmp/hi.bbs"
 [ "$("$tmp/prefix/bin/bulletin-view" "$tmp/hi.bbs")" = $'\e[0;93;40mHi\e[0m' ] || fail "bulletin-view output"
+viewer=$tmp/prefix/bin/bulletin-view
+[ "$("$viewer" --version)" = "bulletin-view $("$tmp/prefix/bin/daytally" --version | cut -d' ' -f2)" ] ||
+    fail "bulletin-view --version: $("$viewer" --version)"
+"$viewer" --help | grep -q -- --version || fail "bulletin-view --help does not tell --version"
+# Names found as daytally finds them: as written first, then regardless of case, "\" a separator.
+mkdir "$tmp/Bbs"
+cp "$tmp/hi.bbs" "$tmp/Bbs/Today.Bbs"
+printf '@0E@exact\r\n' >"$tmp/Bbs/TODAY.BBS"
+for written in 'Bbs\Today.Bbs' 'bbs\Today.Bbs' 'BBS/Today.Bbs'; do
+    [ "$(cd "$tmp" && "$viewer" "$written")" = $'\e[0;93;40mHi\e[0m' ] || fail "bulletin-view did not find $written"
+done
+[ "$(cd "$tmp" && "$viewer" 'Bbs\TODAY.BBS')" = $'\e[0;93;40mexact\e[0m' ] || fail "the exact name did not come first"
+(cd "$tmp" && "$viewer" 'Bbs\Gone.Bbs' 2>"$tmp/err") && fail "bulletin-view showed a missing file"
+[ "$(cat "$tmp/err")" = 'bulletin-view: Bbs\Gone.Bbs: No such file or directory' ] ||
+    fail "bulletin-view on a missing file: $(cat "$tmp/err")"
+# The page's title: the BBS name of the title line, else the file name.
+"$viewer" --html "$source_dir/tests/display/fixtures/callers.bbs" | grep -qx '<title>The Lighthouse BBS</title>' ||
+    fail "the page is not titled with the BBS name"
+(cd "$tmp" && "$viewer" --html 'bbs\Today.Bbs') | grep -qx '<title>Today.Bbs</title>' ||
+    fail "a page without a title line is not titled with the file name"
 # The ANSI art file: the picture, byte 26, then the 128-byte record of today.
 today=$(date +%Y%m%d)
 "$tmp/prefix/bin/bulletin-view" --ans "$tmp/hi.bbs" >"$tmp/hi.ans" || fail "bulletin-view --ans"

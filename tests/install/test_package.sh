@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a package of both programs, both manual pages and the examples with the
-# systemd units; it installs into a scratch root with dpkg --root (never on this machine), the
-# packaged daytally runs from there, and it removes cleanly. Usage: test_package.sh BUILD_DIR
+# systemd units; lintian (where installed) finds no error or warning in it; it installs into a
+# scratch root with dpkg --root (never on this machine), the packaged daytally runs from there,
+# the installed systemd units pass systemd-analyze verify (where installed), and it removes
+# cleanly. Usage: test_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
@@ -35,14 +37,29 @@ done
 expected="./usr/bin/bulletin-view
 ./usr/bin/daytally
 ./usr/share/doc/daytally/README.md
+./usr/share/doc/daytally/changelog.gz
+./usr/share/doc/daytally/copyright
 ./usr/share/doc/daytally/examples/NODE1.CFG
 ./usr/share/doc/daytally/examples/NODE1.LOG
 ./usr/share/doc/daytally/examples/systemd/daytally@.service
 ./usr/share/doc/daytally/examples/systemd/daytally@.timer
-./usr/share/man/man1/bulletin-view.1
-./usr/share/man/man1/daytally.1"
+./usr/share/man/man1/bulletin-view.1.gz
+./usr/share/man/man1/daytally.1.gz"
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 [ "$files" = "$expected" ] || fail "the package holds: $files"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Section)" ] && [ -n "$(field Priority)" ] ||
+    fail "Maintainer, Section or Priority missing: $(dpkg-deb --field "$deb")"
+
+# Clean at lintian's default level: no error, no warning.
+if command -v lintian >/dev/null; then
+    status=0
+    lintian --fail-on error,warning "$deb" >"$tmp/lintian.out" 2>&1 || status=$?
+    findings=$(grep -E '^[EW]: ' "$tmp/lintian.out" || true)
+    [ "$status" -eq 0 ] && [ -z "$findings" ] || fail "lintian (status $status): $(cat "$tmp/lintian.out")"
+    echo "lintian: no error or warning"
+else
+    echo "lintian is not installed: the package is not linted"
+fi
 
 # A scratch root with an empty package database of its own.
 root=$tmp/root
@@ -59,6 +76,24 @@ done <<<"$expected"
 
 [ "$("$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
 "$root/usr/bin/bulletin-view" --help | grep -q -- --ans || fail "packaged bulletin-view --help"
+zcat "$root/usr/share/man/man1/daytally.1.gz" | grep -q '^\.TH DAYTALLY' || fail "the packaged manual page"
+
+# The units as the package installs them, verified with its program and manual pages (ExecStart
+# pointed at the scratch root, the only change).
+if command -v systemd-analyze >/dev/null; then
+    units=$root/usr/share/doc/daytally/examples/systemd
+    mkdir "$tmp/units"
+    sed "s|^ExecStart=/usr/bin/daytally |ExecStart=$root/usr/bin/daytally |" "$units/daytally@.service" \
+        >"$tmp/units/daytally@.service"
+    cmp -s "$units/daytally@.service" "$tmp/units/daytally@.service" && fail "ExecStart is not /usr/bin/daytally"
+    cp "$units/daytally@.timer" "$tmp/units/"
+    report=$(MANPATH=$root/usr/share/man systemd-analyze verify "$tmp/units/daytally@NODE1.timer" 2>&1) ||
+        fail "systemd-analyze verify of the installed units: $report"
+    [ -z "$report" ] || fail "systemd-analyze verify of the installed units warns: $report"
+    echo "systemd-analyze verify: the installed units pass"
+else
+    echo "systemd-analyze is not installed: the installed units are not verified"
+fi
 
 dpkg --force-depends -r daytally >"$tmp/dpkg.out" 2>&1 || fail "dpkg -r: $(cat "$tmp/dpkg.out")"
 [ ! -e "$root/usr/bin/daytally" ] || fail "daytally is left after dpkg -r"

@@ -23,6 +23,8 @@ timer=$units/daytally@.timer
 grep -qx 'ExecStart=/usr/bin/daytally %i.CFG' "$service" || fail "ExecStart is not /usr/bin/daytally %i.CFG"
 grep -qx 'WorkingDirectory=/srv/bbs' "$service" || fail "WorkingDirectory is not /srv/bbs"
 grep -qx 'Type=oneshot' "$service" || fail "the service is not a oneshot"
+# As the BBS's user and group, never as root.
+grep -qx 'User=bbs' "$service" && grep -qx 'Group=bbs' "$service" || fail "the service has no User=bbs and Group=bbs"
 grep -qx 'WantedBy=timers.target' "$timer" || fail "the timer is not wanted by timers.target"
 
 # Verified against an installed tree, so that ExecStart and the manual pages exist.

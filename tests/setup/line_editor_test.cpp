@@ -330,6 +330,7 @@ TEST(LineEditor, ModeIndicatorAndCursorShape) {
         const Screen& screen = editing.console.screen;
         EXPECT_EQ(shown(screen, 25, 76, 3), c.indicator);
         EXPECT_EQ(screen.at(25, 76).background, 4);
+        EXPECT_EQ(screen.transientRow(), 25) << "the mode row is no part of a screen left behind";
         EXPECT_EQ(screen.cursorShapeStart(), c.shapeStart);
         EXPECT_EQ(screen.cursorShapeStop(), c.shapeStop);
         EXPECT_TRUE(screen.cursorVisible());

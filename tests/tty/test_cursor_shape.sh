@@ -92,7 +92,7 @@ for term in tmux-256color xterm-256color; do
     new_shell "$term"
     start_form
     tty_press C-c
-    tty_wait_for_prompt_at 25
+    tty_wait_for_prompt_at 6
     tty_expect_status 130
     record_stop
     expect_styles_reset "$term, Ctrl+C" "4 2"

@@ -34,7 +34,10 @@ expect_clean_end() {
 
 start_form ctrl-c
 tty_press C-c
-tty_wait_for_prompt_at 25
+# Below the form's rows (the shell adds an empty line after Ctrl+C), the mode row gone.
+tty_wait_for_prompt_at 6
+tty_expect_row 1 "Enter path\\filename for this .CFG file you are creating.  DO NOT add the"
+tty_expect_row 25 ""
 expect_clean_end 130
 
 for signal in TERM HUP; do

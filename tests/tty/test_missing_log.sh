@@ -17,14 +17,13 @@ tty_expect_row 4 "a .CFG configuration file."
 tty_expect_row 5 "daytally: activity log missing.log (line 1 of node1.cfg): no such file or direct"
 tty_expect_row 6 "ory"
 
-# Bright yellow (93) on green (42) from the first cell on; the rows below the report were
-# cleared green too, as the rest of the prompt's row shows (the failure's own line is the
-# shell's, in the terminal's colours).
+# Bright yellow (93) on green (42) from the first cell on; the rows below the report are in the
+# terminal's own colours again, the prompt's row among them.
 colours=$(tmux_ capture-pane -p -e -t "$tty_pane")
 first=$(sed -n 1p <<<"$colours")
 [[ "$first" == $'\e[93m\e[42mERROR  --'* ]] || tty_fail "row 1 is not yellow on green: $(cat -v <<<"$first")"
-below=$(sed -n 7p <<<"$colours")
-[[ "$below" == *'$ '*$'\e[42m'* ]] || tty_fail "row 7 is not green: $(cat -v <<<"$below")"
+below=$(sed -n '5,$p' <<<"$colours")
+[[ "$below" != *$'\e[42m'* ]] || tty_fail "rows below the report are green: $(cat -v <<<"$below")"
 
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 53 ] || tty_fail "exit status $(cat "$tty_dir/exit"), expected 53"

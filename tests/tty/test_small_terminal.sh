@@ -83,7 +83,7 @@ resize 60 20
 tty_run "clear; $program /C"
 expect_request 60x20 20
 tty_press C-c
-tty_wait_for_prompt_at 2
+tty_wait_for_prompt_at 3
 tty_expect_row 1 "Please enlarge the terminal to 80x25 (it is 60x20)."
 tty_expect_status 130
 tty_expect_files ''

@@ -35,4 +35,4 @@ send_bytes $'\e'
 tty_wait_for_row 3 'Path\Name .CFG file...:'
 [ "$(tty_cursor)" = "4 24" ] || tty_fail "Esc did not end the first field"
 tty_press C-c
-tty_wait_for_prompt_at 25
+tty_wait_for_prompt_at 6
