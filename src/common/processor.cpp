@@ -2,7 +2,8 @@
 
 namespace daytally {
 
-Processor processorLevels() {
+namespace {
+Processor asked() {
     Processor found;
 #if defined(__x86_64__) && defined(__GNUC__)
     __builtin_cpu_init();
@@ -10,6 +11,12 @@ Processor processorLevels() {
     found.avx2 = __builtin_cpu_supports("avx2") != 0;
 #endif
     return found;
+}
+}  // namespace
+
+Processor processorLevels() {
+    static const Processor levels = asked();
+    return levels;
 }
 
 Processor processor_detail::inForce = processorLevels();
