@@ -30,17 +30,19 @@ std::string everyPhrase() {
 
 // Every version the processor can run finds what the plain one finds; the plain one finds what
 // the standard search finds (tests of the event counting hold it to it further). The special
-// bytes stand farther apart than the longest phrase.
+// bytes stand farther apart than the longest phrase. A case holds the same bytes at every
+// offset, which it meets first at offset 0: the plain search is asked there.
 TEST(PhraseSearch, EveryVersionFindsWhatThePlainOneFinds) {
     const bool avx2 = processorLevels().avx2;
     const std::string filler = everyPhrase();
     std::size_t withPhrases = 0;
+    std::uint32_t plain = 0;
     testing::forEveryCase(
         filler,
         [&](std::string_view line, std::size_t offset) {
-            const std::uint32_t plain = phrase_search::eventsInLinePlain(line);
-            if (plain != 0) ++withPhrases;
             if (offset == 0) {
+                plain = phrase_search::eventsInLinePlain(line);
+                if (plain != 0) ++withPhrases;
                 ASSERT_EQ(plain, phrasesIn(line)) << "length " << line.size();
             }
             if (avx2) {
