@@ -8,14 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "common/file_system.h"
+#include "common/line_ends.h"
 #include "common/run_error.h"
 
 namespace daytally {
@@ -26,65 +20,6 @@ constexpr std::size_t room = blockSize + LineReader::maxLineLength + 1;
 // The line ends are marked 64 bytes at a time; the last word may reach past the bytes read.
 constexpr std::size_t overRead = 64;
 constexpr char endOfFileMark = 26;
-
-// Bit i set when bytes[i] is a CR or an LF, for the 64 bytes from `bytes`.
-std::uint64_t lineEndsOf(const char* bytes) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t ends = 0;
-    for (unsigned part = 0; part < 4; ++part) {
-        const __m128i sixteen =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf))));
-        ends |= std::uint64_t{found} << (16 * part);
-    }
-    return ends;
-#else
-    std::uint64_t ends = 0;
-    for (unsigned i = 0; i < 64; ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') ends |= std::uint64_t{1} << i;
-    }
-    return ends;
-#endif
-}
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same for `words` runs of 64 bytes, 32 bytes at a time, where the processor allows.
-__attribute__((target("avx2"))) void markLineEndsWide(const char* bytes, std::uint64_t* ends,
-                                                      std::size_t words) {
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
-    for (std::size_t word = 0; word < words; ++word) {
-        const char* const at = bytes + 64 * word;
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
-        const auto lowEnds = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf))));
-        const auto highEnds = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf))));
-        ends[word] = std::uint64_t{lowEnds} | std::uint64_t{highEnds} << 32;
-    }
-}
-
-// Asked once as the program starts.
-const bool wideMarking = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
-void markLineEnds(const char* bytes, std::uint64_t* ends, std::size_t words) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (wideMarking) {
-        markLineEndsWide(bytes, ends, words);
-        return;
-    }
-#endif
-    for (std::size_t word = 0; word < words; ++word)
-        ends[word] = lineEndsOf(bytes + 64 * word);
-}
-
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
@@ -186,6 +121,20 @@ std::size_t LineReader::nextEnd(std::size_t from, std::size_t limit) const {
         ends = ends_[word];
     }
     return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
+}
+
+// Moves past the line end at `at`, and past the LF of a CR LF where it has been read; otherwise
+// whoever asks for the next line looks for it.
+void LineReader::passLineEnd(std::size_t at) {
+    std::size_t next = at + 1;
+    if (buffer_[at] == '\r') {
+        if (next == end_) {
+            skipLf_ = true;
+        } else if (buffer_[next] == '\n') {
+            ++next;
+        }
+    }
+    begin_ = next;
 }
 
 // The line that moreLines() has found to follow: up to the first CR or LF, searched no further

@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,7 +42,6 @@ class LineReader {
     std::string_view readLine();
     // The next line into `line` (valid until the next call), or false past the last line.
     bool nextLine(std::string_view& line) {
-        if (takeMarkedLine(line)) return true;
         if (!moreLines()) return false;
         line = takeLine();
         return true;
@@ -60,40 +58,10 @@ class LineReader {
     int fd() const { return fd_; }
 
  private:
-    // Nearly every line: its end is marked within the next two words of line ends, in what
-    // has been read. Takes it then, with the LF of a CR LF; false leaves everything as it was.
-    bool takeMarkedLine(std::string_view& line) {
-        if (skipLf_ || begin_ >= end_) return false;
-        const std::size_t from = begin_;
-        std::size_t word = from / 64;
-        std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
-        if (ends == 0) {
-            if ((word + 1) * 64 >= end_) return false;
-            ends = ends_[++word];
-            if (ends == 0) return false;
-        }
-        const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(ends));
-        if (at >= end_) return false;
-        line = {buffer_.data() + from, at - from};
-        passLineEnd(at);
-        return true;
-    }
-    // Moves past the line end at `at`, and past the LF of a CR LF where it has been read;
-    // otherwise whoever asks for the next line looks for it.
-    void passLineEnd(std::size_t at) {
-        std::size_t next = at + 1;
-        if (buffer_[at] == '\r') {
-            if (next == end_) {
-                skipLf_ = true;
-            } else if (buffer_[next] == '\n') {
-                ++next;
-            }
-        }
-        begin_ = next;
-    }
     bool fill();
     std::string_view takeLine();
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
+    void passLineEnd(std::size_t at);
     ssize_t readMore(char* into, std::size_t room);
 
     int fd_ = -1;

@@ -65,8 +65,8 @@ static_assert(everyPhraseCounterHasOnePhrase(),
 // A line's phrases are told as the bits of one word.
 static_assert(countedPhrases.size() <= 32);
 
-// Bit i set when the line holds countedPhrases[i] anywhere. One pass over the line, 16 or 32
-// bytes at a time where the processor allows.
+// Bit i set when the line holds countedPhrases[i] anywhere. One pass over the line, 32 bytes
+// at a time where the processor allows.
 std::uint32_t eventsInLine(std::string_view line);
 // The same a byte at a time.
 std::uint32_t eventsInLinePlain(std::string_view line);

@@ -55,11 +55,7 @@ constexpr std::size_t anchorOf(std::size_t phrase) {
 // A byte at a time, for any line.
 std::uint32_t eventsInLinePlain(std::string_view line);
 
-// 32 positions at a time where the processor can (AVX2), else as eventsInLineNarrow; 16 at a
-// time where it can (SSSE3), else as eventsInLinePlain.
-bool wideSearchAvailable();
-bool narrowSearchAvailable();
+// The same, 32 positions at a time where processor().avx2, else as eventsInLinePlain.
 std::uint32_t eventsInLineWide(std::string_view line);
-std::uint32_t eventsInLineNarrow(std::string_view line);
 
 }  // namespace daytally::phrase_search

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "common/processor.h"
 #include "scan/phrase_check.h"
 #include "scan/phrase_search.h"
 
@@ -17,28 +18,19 @@ namespace {
 // For each of an anchor's three bytes, the buckets that its low and its high half allow. A
 // position where some bucket is allowed by all six halves of its three bytes is a candidate,
 // which the exact check then decides.
-struct NibbleTables {
-    std::array<std::array<std::uint8_t, 16>, 6> tables{};  // low, high for bytes 0, 1, 2
-    constexpr NibbleTables() {
+// Each table twice over, as the two 16-byte lanes of the wide sweep read them.
+struct WideTables {
+    alignas(32) std::array<std::array<std::uint8_t, 32>, 6> tables{};  // low, high for bytes 0-2
+    constexpr WideTables() {
         for (const Anchor& anchor : anchors) {
             const auto bit = static_cast<std::uint8_t>(1U << anchor.bucket);
             for (std::size_t i = 0; i < 3; ++i) {
                 const auto byte = static_cast<unsigned char>(anchor.bytes[i]);
-                tables[2 * i][byte & 15U] |= bit;
-                tables[2 * i + 1][byte >> 4U] |= bit;
+                for (std::size_t lane : {0U, 16U}) {
+                    tables[2 * i][lane + (byte & 15U)] |= bit;
+                    tables[2 * i + 1][lane + (byte >> 4U)] |= bit;
+                }
             }
-        }
-    }
-};
-constexpr NibbleTables nibbles;
-
-// The same tables twice over, as the 32-byte lanes of the wide sweep read them.
-struct WideTables {
-    alignas(32) std::array<std::array<std::uint8_t, 32>, 6> tables{};
-    constexpr WideTables() {
-        for (std::size_t t = 0; t < 6; ++t) {
-            for (std::size_t i = 0; i < 32; ++i)
-                tables[t][i] = nibbles.tables[t][i % 16];
         }
     }
 };
@@ -72,39 +64,12 @@ struct WideFinder {
     }
 };
 
-struct NarrowFinder {
-    static constexpr std::size_t width = 16;
-    __m128i t[6];
-
-    __attribute__((target("ssse3"))) NarrowFinder() {
-        for (std::size_t i = 0; i < 6; ++i)
-            t[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nibbles.tables[i].data()));
-    }
-
-    __attribute__((target("ssse3"))) static __m128i bucketsOf(const char* bytes, __m128i low,
-                                                              __m128i high) {
-        const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i mask = _mm_set1_epi8(15);
-        const __m128i lows = _mm_and_si128(all, mask);
-        const __m128i highs = _mm_and_si128(_mm_srli_epi16(all, 4), mask);
-        return _mm_and_si128(_mm_shuffle_epi8(low, lows), _mm_shuffle_epi8(high, highs));
-    }
-
-    __attribute__((target("ssse3"))) std::uint64_t hits(const char* bytes) const {
-        const __m128i all = _mm_and_si128(
-            _mm_and_si128(bucketsOf(bytes, t[0], t[1]), bucketsOf(bytes + 1, t[2], t[3])),
-            bucketsOf(bytes + 2, t[4], t[5]));
-        return static_cast<std::uint64_t>(
-            ~_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_setzero_si128())) & 0xFFFF);
-    }
-};
-
 // The candidates of a line of at least width + 2 bytes are gathered 64 positions at a time
 // without a branch per step, so that only the candidates themselves cost a decision. The last
 // step of a line is read from the end of the line back; what it sees again is merged.
-template <typename Finder>
-std::uint32_t sweep(std::string_view line, const Finder& finder) {
-    constexpr std::size_t width = Finder::width;
+__attribute__((target("avx2"))) std::uint32_t sweep(std::string_view line,
+                                                    const WideFinder& finder) {
+    constexpr std::size_t width = WideFinder::width;
     const char* bytes = line.data();
     const std::size_t positions = line.size() - 2;  // where three bytes can begin
     const std::size_t lastStep = line.size() - (width + 2);
@@ -152,57 +117,16 @@ __attribute__((target("avx2"), flatten)) std::uint32_t wideSweep(std::string_vie
            phrasesAtAll(line, static_cast<std::uint64_t>(mask >> 64), 64);
 }
 
-__attribute__((target("ssse3"), flatten)) std::uint32_t narrowSweep(std::string_view line) {
-    return sweep(line, NarrowFinder());
-}
-
 }  // namespace
 
-// The processor is asked before any of its newer instructions can run.
 std::uint32_t eventsInLineWide(std::string_view line) {
-    if (line.size() < WideFinder::width + 2 || !wideSearchAvailable())
-        return eventsInLineNarrow(line);
+    if (line.size() < WideFinder::width + 2 || !processor().avx2) return eventsInLinePlain(line);
     return wideSweep(line);
-}
-
-std::uint32_t eventsInLineNarrow(std::string_view line) {
-    if (line.size() < NarrowFinder::width + 2 || !narrowSearchAvailable())
-        return eventsInLinePlain(line);
-    return narrowSweep(line);
-}
-
-namespace {
-// Asked once as the program starts, rather than behind a guard on every line.
-const bool wideAvailable = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-}  // namespace
-
-bool wideSearchAvailable() {
-    return wideAvailable;
-}
-
-bool narrowSearchAvailable() {
-    static const bool available = __builtin_cpu_supports("ssse3");
-    return available;
 }
 
 #else
 
-bool wideSearchAvailable() {
-    return false;
-}
-
-bool narrowSearchAvailable() {
-    return false;
-}
-
 std::uint32_t eventsInLineWide(std::string_view line) {
-    return eventsInLinePlain(line);
-}
-
-std::uint32_t eventsInLineNarrow(std::string_view line) {
     return eventsInLinePlain(line);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sys/mman.h>
 #include <sys/syscall.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "common/run_error.h"
 #include "support/e2e.h"
 #include "support/fifo_wait.h"
+#include "support/kernel_cases.h"
 
 namespace daytally {
 namespace {
@@ -284,6 +286,108 @@ TEST(LineReader, ALargeFileAppendedToWhileReadEndsWhereItStood) {
         joined += "\r\n";
     }
     EXPECT_TRUE(joined == bytes);
+}
+
+// The lines of `bytes` by the reader's rules, a byte at a time.
+std::vector<std::string> modelLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            line += bytes[i];
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Where the lines of a file holding `bytes`, taken by nextLine and, from a second reader, by
+// readLine, first differ from `expected`; empty where they never do.
+std::string firstDifference(std::string_view bytes, const std::vector<std::string>& expected) {
+    const int fd = memfd_create("lines", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("no file in memory");
+    std::string difference;
+    for (const bool byNextLine : {true, false}) {
+        LineReader reader(fd);
+        std::size_t count = 0;
+        for (std::string_view line;; ++count) {
+            const bool more = byNextLine ? reader.nextLine(line) : reader.moreLines();
+            if (more && !byNextLine) line = reader.readLine();
+            if (!more || count >= expected.size() || line != expected[count]) {
+                if (more || count != expected.size())
+                    difference = (byNextLine ? "nextLine" : "readLine") + std::string(", line ") +
+                                 std::to_string(count);
+                break;
+            }
+        }
+        if (!difference.empty()) break;
+    }
+    close(fd);
+    return difference;
+}
+
+// A line that brings the file's length to `offset` past a 64-byte boundary.
+void padTo(std::string& bytes, std::size_t offset) {
+    bytes.append((offset + 127 - bytes.size() % 64) % 64, 'p');
+    bytes += '\n';
+}
+
+constexpr std::string_view filler = "Call 7\r\n\xB3 ab\rcd\n";
+
+// The levels at which line ends are marked differently.
+std::vector<Processor> markingLevels() {
+    std::vector<Processor> levels;
+    for (const Processor& level : testing::levelsToTry()) {
+        if (!level.avx2) levels.push_back(level);
+    }
+    return levels;
+}
+
+// Lines of every length 0-300 standing at every offset 0-63 from the boundaries of the words
+// of line ends, with each kind of line end and a byte over 127 at every place, at each
+// processor level: both ways of taking lines give the lines of the plain rules.
+TEST(LineReader, TakesLinesOfEveryLengthAtEveryOffsetAtEveryLevel) {
+    for (const std::string_view special : {"\r", "\n", "\r\n", "\xFF"}) {
+        for (std::size_t phase = 0; phase < testing::spacing; ++phase) {
+            std::string bytes;
+            for (std::size_t offset = 0; offset < testing::offsets; ++offset) {
+                for (std::size_t length = 0; length <= testing::longestCase; ++length) {
+                    padTo(bytes, offset);
+                    bytes += testing::caseBytes(filler, length, special, phase);
+                }
+            }
+            const std::vector<std::string> expected = modelLines(bytes);
+            for (const Processor& level : markingLevels()) {
+                const testing::LevelInForce inForce(level);
+                ASSERT_EQ(firstDifference(bytes, expected), "")
+                    << testing::nameOf(level) << " " << special.size() << " phase " << phase;
+            }
+        }
+    }
+}
+
+// Byte 26 at every place of a text from every offset ends the file there, whatever the words
+// of line ends hold behind it.
+TEST(LineReader, Byte26EndsTheFileAtEveryPlaceAndOffsetAtEveryLevel) {
+    for (const Processor& level : markingLevels()) {
+        const testing::LevelInForce inForce(level);
+        for (std::size_t offset = 0; offset < testing::offsets; ++offset) {
+            for (std::size_t place = 0; place <= 130; ++place) {
+                std::string bytes;
+                padTo(bytes, offset);
+                bytes += testing::caseBytes(filler, 200, "\r\n", place % testing::spacing);
+                bytes[bytes.size() - 200 + place] = '\x1A';
+                ASSERT_EQ(firstDifference(bytes, modelLines(bytes)), "")
+                    << testing::nameOf(level) << " offset " << offset << " place " << place;
+            }
+        }
+    }
 }
 
 }  // namespace

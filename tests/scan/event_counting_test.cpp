@@ -128,7 +128,6 @@ TEST(CountEvents, FindsWhatAPlainSearchFinds) {
             if (line.find(countedPhrases[i].phrase) != std::string::npos) expected |= 1U << i;
         }
         ASSERT_EQ(eventsInLine(line), expected) << line;
-        ASSERT_EQ(phrase_search::eventsInLineNarrow(line), expected) << line;
         ASSERT_EQ(eventsInLinePlain(line), expected) << line;
     }
 }
@@ -143,11 +142,9 @@ TEST(CountEvents, FindsAPhraseWhereverItStands) {
                 const std::string line =
                     std::string(before, 'x') + phrase + std::string(after, 'y');
                 ASSERT_EQ(eventsInLine(line), 1U << i) << line;
-                ASSERT_EQ(phrase_search::eventsInLineNarrow(line), 1U << i) << line;
                 ASSERT_EQ(eventsInLinePlain(line), 1U << i) << line;
                 const std::string cut = line.substr(0, before + phrase.size() - 1);
                 ASSERT_EQ(eventsInLine(cut), 0U) << cut;
-                ASSERT_EQ(phrase_search::eventsInLineNarrow(cut), 0U) << cut;
                 ASSERT_EQ(eventsInLinePlain(cut), 0U) << cut;
             }
         }
@@ -165,13 +162,11 @@ TEST(CountEvents, FindsEveryPhraseAmongNearMisses) {
     }
     const std::uint32_t all = (1U << countedPhrases.size()) - 1;
     EXPECT_EQ(eventsInLine(line), all);
-    EXPECT_EQ(phrase_search::eventsInLineNarrow(line), all);
     EXPECT_EQ(eventsInLinePlain(line), all);
     std::string misses;
     for (const CountedPhrase& p : countedPhrases)
         misses += std::string(p.phrase.substr(0, p.phrase.size() - 1)) + "_";
     EXPECT_EQ(eventsInLine(misses), 0U);
-    EXPECT_EQ(phrase_search::eventsInLineNarrow(misses), 0U);
 }
 
 }  // namespace
