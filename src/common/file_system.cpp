@@ -169,18 +169,28 @@ int openForReading(std::string_view name) {
     // wait for its carrier.
     struct stat named {};
     const bool fifo = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
-    int fd;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openFile(AT_FDCWD, path.c_str(), O_RDONLY, fifo);
     if (fd < 0) failOnPath(errno, path);
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         close(fd);
         throw RunError{error::accessDenied};
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+int openFile(int directory, const char* name, int flags, bool mayWait) {
+    int fd;
+    do {
+        fd = openat(directory, name, flags | O_CLOEXEC | (mayWait ? 0 : O_NONBLOCK));
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !mayWait) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void closeChecked(FileDescriptor& file) {
+    const int fd = file.release();
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw RunError{errorCodeFor(errno), errno};
 }
 
 std::string directoryOf(const std::string& path) {

@@ -98,8 +98,12 @@ LineReader::LineReader(std::string_view name)
     mayWait_ = fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-LineReader::LineReader(int fd)
-    : fd_(fd), ownsFd_(false), buffer_(room + overRead), ends_(room / 64 + 1) {}
+LineReader::LineReader(int fd, off_t length)
+    : fd_(fd),
+      ownsFd_(false),
+      buffer_(room + overRead),
+      ends_(room / 64 + 1),
+      sizeAtOpen_(length) {}
 
 LineReader::~LineReader() {
     close();
@@ -113,6 +117,7 @@ void LineReader::close() {
 // Up to `room` bytes at the reader's position; 0 at the end. A borrowed descriptor is read at
 // the reader's own offset, as its owner may have moved it.
 ssize_t LineReader::readMore(char* into, std::size_t room) {
+    if (beforeReading_) beforeReading_();
     ssize_t got;
     if (sizeAtOpen_ >= 0) {
         if (position_ >= sizeAtOpen_) return 0;

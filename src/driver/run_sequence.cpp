@@ -85,10 +85,9 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
     noteScanFile(run);
     const ScanLock lock(console);
-    DisplayDraft draft(run);
-    scanActivityLog(run, &draft);
+    scanActivityLog(run);
     switchToWritingPhase(run);
-    writeDisplayFile(run, &draft);
+    writeDisplayFile(run);
     showCompletionBox(console.screen);
     noteScanFile(run);
     deleteFile(scanFileName);

@@ -94,7 +94,8 @@ int createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
         throw RunError{error::accessDenied, directory ? EISDIR : EEXIST};
     }
     if (fd < 0) throw RunError{errorCodeFor(errno), errno};
-    if (fchmod(fd, mode & 0777) != 0) {
+    // Nobody but its owner may write it: what the writing phase reads back is the scan's.
+    if (fchmod(fd, mode & 0755) != 0) {
         const int failure = errno;
         close(fd);
         throw RunError{errorCodeFor(failure), failure};

@@ -18,7 +18,8 @@ bool namesTheScanFile(const std::string& path);
 // Makes ACTSCAN.DAT new in the current directory and opens it for writing and reading back.
 // Whatever stands under that name in any letter case is removed by name first (a link goes,
 // not what it names); the file is then created exclusively, following no link, with the
-// permission bits `mode` (the activity log's, so a private log's lines stay private). A name
+// permission bits `mode` (the activity log's, so a private log's lines stay private) without
+// write permission for group and others. A name
 // put back in between, or a directory there, fails with 75; so does a name whose removal
 // would take the last name of one of the `keep` files (the run's own configuration or log).
 int createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});

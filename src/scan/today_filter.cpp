@@ -1,6 +1,7 @@
 #include "scan/today_filter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/file_system.h"
 #include "common/line_reader.h"
@@ -20,8 +21,12 @@ mode_t fileMode(int fd) {
 
 // Reads up to the first dated line of today's day; running out of lines is error 62.
 std::string_view findStartLine(LineReader& log, Run& run, ProgressTally& tally) {
+    std::string_view line;
     for (;;) {
-        const std::string_view line = log.readLine();
+        if (!log.nextLine(line)) {
+            tally.show();
+            throw RunError{error::readPastEnd};
+        }
         tally.step();
         if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return line;
     }
@@ -35,21 +40,20 @@ std::string_view writtenLogPath(const Settings& settings) {
 
 }  // namespace
 
-void scanActivityLog(Run& run, CallTaker* calls) {
+void scanActivityLog(Run& run) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
     noteFile(run, "activity log", run.settings.activityLogPath, 1);
     const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
-    // One step a line; declared before the log, so that it is drawn up to the last line read
-    // however the scan ends.
+    // One step a line.
     ProgressTally tally(run.progress);
     LineReader log(logPath);
     log.describeAs(subjectOf(run.note));
-    // A log that comes slowly (a FIFO) shows each line's progress before waiting for the next.
-    log.beforeWaiting([&run, &tally] {
-        tally.show();
-        run.console.presentNow();
-    });
+    // Drawn up to the last line stepped before each read and write of a block, so that a read
+    // or a write that fails finds the screen as every step would have left it; and a log that
+    // comes slowly (a FIFO) shows each line's progress before waiting for the next.
+    log.beforeReading([&tally] { tally.show(); });
+    log.beforeWaiting([&run] { run.console.presentNow(); });
     run.activityLog = identityOf(log.fd());
     noteScanFile(run);
     // The scan file is made anew: the run's own inputs must not be it.
@@ -59,23 +63,17 @@ void scanActivityLog(Run& run, CallTaker* calls) {
                               std::string(scanFileName) + ", which each run makes anew");
     }
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
+    FileDescriptor file(createScanFile(fileMode(log.fd()), keep));
+    LineWriter scanFile(file.get());
     scanFile.describeAs(subjectOf(run.note));
+    scanFile.beforeWriting([&tally] { tally.show(); });
     run.today = run.clock.today();
     noteFile(
         run, "activity log", run.settings.activityLogPath, 1,
         "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")");
 
-    // The line copied before the current one, kept as the reader may move it.
-    std::string before;
-    const auto copy = [&](std::string_view line) {
-        scanFile.writeLine(line);
-        if (calls == nullptr) return;
-        if (const auto kind = signOffKindOf(line)) calls->takeCall(before, line, *kind);
-        before.assign(line);
-    };
     const std::string_view startLine = findStartLine(log, run, tally);
-    copy(startLine);
+    scanFile.writeLine(startLine);
     tally.step();
     countEvents(startLine, run.counters);
 
@@ -83,11 +81,14 @@ void scanActivityLog(Run& run, CallTaker* calls) {
     while (log.nextLine(line)) {
         tally.step();
         countEvents(line, run.counters);
-        if (isCopiedLine(line)) copy(line);
+        if (isCopiedLine(line)) scanFile.writeLine(line);
     }
     log.close();
     tally.show();
-    run.scanFile = FileDescriptor(scanFile.release());
+    scanFile.flush();
+    // What the writing phase reads back: these bytes, whatever is added to the file after.
+    run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
+    run.scanFile = std::move(file);
 }
 
 }  // namespace daytally

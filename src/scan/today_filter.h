@@ -1,28 +1,14 @@
 #pragma once
 
-#include <string_view>
-
-#include "scan/line_kinds.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
 
 namespace daytally {
 
-// Takes each call as the scan reads it: a sign-off line with the line copied to the scan file
-// just before it (nothing before the first), as the writing phase finds them in the scan file.
-class CallTaker {
- public:
-    virtual void takeCall(std::string_view lineBefore, std::string_view signOffLine,
-                          SignOffKind kind) = 0;
-
- protected:
-    ~CallTaker() = default;
-};
-
 // Copies today's relevant lines of the activity log into ACTSCAN.DAT in the current directory,
-// counting the day's events and stepping the progress display for every line, and hands each
-// call to `calls` where there is one. The scan file stays open in run.scanFile for the writing
-// phase.
-void scanActivityLog(Run& run, CallTaker* calls = nullptr);
+// counting the day's events and stepping the progress display for every line. The scan file
+// stays open in run.scanFile for the writing phase, with the length written in
+// run.scanFileLength.
+void scanActivityLog(Run& run);
 
 }  // namespace daytally
