@@ -48,6 +48,7 @@ OwnFiles ownFiles(const Run& run) {
 void writeDisplayFile(Run& run) {
     noteFile(run, "display file", run.settings.displayFilePath, 4);
     DisplayTarget target(run.settings.displayFilePath, ownFiles(run));
+    target.beforeWritingDirectly([&run] { run.console.presentNow(); });
     LineReader scan(run.scanFile.get(), run.scanFileLength);
     scan.describeAs(std::string("scan file ") + scanFileName);
     composeDisplayFile(run, scan, [&target](std::string_view line) { target.writeLine(line); });

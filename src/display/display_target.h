@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ class DisplayTarget {
     ~DisplayTarget() = default;
 
     void writeLine(std::string_view line) { writer_->writeLine(line); }
+    // Called before each write to a device or FIFO, which may wait for its reader.
+    void beforeWritingDirectly(std::function<void()> hook) {
+        if (direct_.open()) writer_->beforeWriting(std::move(hook));
+    }
     // Writes out, forces the data to disk and puts the new file in place.
     void commit();
 

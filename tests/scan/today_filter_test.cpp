@@ -166,6 +166,18 @@ TEST_F(ScanActivityLog, WithoutAStartLineFailsWith62AndLeavesAnEmptyScanFile) {
     }
 }
 
+// A scan that fails leaves the progress as a step for every line read would have drawn it, more
+// lines than are drawn at a time.
+TEST_F(ScanActivityLog, AFailedScanShowsEveryLineItRead) {
+    Lines other;
+    for (int i = 0; i < 300; ++i)
+        other.push_back("10:00 line " + std::to_string(i) + " 12/20/92");
+    for (const std::string& end : {std::string(), std::string("\x1A--- 12/21/92\r\n")}) {
+        EXPECT_EQ(failureCode(crlf(other) + end), error::readPastEnd);
+        EXPECT_EQ(progressText(), "Reading Line: 300   ");
+    }
+}
+
 TEST_F(ScanActivityLog, ALogThatCannotBeOpenedCreatesNoScanFile) {
     const struct {
         std::string path;
