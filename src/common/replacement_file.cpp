@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/interrupt.h"
 #include "common/run_error.h"
