@@ -42,9 +42,6 @@ class DisplayTarget {
     void commit();
 
  private:
-    void openDirect(const ParentDirectory& where);
-    void openTemporary(ParentDirectory where);
-
     std::unique_ptr<ReplacementFile> replacement_;  // null when writing directly
     FileDescriptor direct_;                         // the device or FIFO written directly
     std::unique_ptr<LineWriter> writer_;

@@ -54,10 +54,6 @@ std::string writtenArgument(std::string_view tail) {
     return std::string(start == std::string_view::npos ? "" : tail.substr(start));
 }
 
-std::string commandArgument(std::string_view tail) {
-    return upperCaseText(writtenArgument(tail));
-}
-
 void runDaytally(const std::string& written, Console& console, const Clock& clock) {
     FailureNote note;
     runDaytally(written, console, clock, note);

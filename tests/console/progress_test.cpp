@@ -96,7 +96,7 @@ TEST(Progress, DrawsWhatAFullDrawingWould) {
         for (int i = 0; i < 1100; ++i) {
             quick.progress.step();
             // A cell written as it stands tells the widget the screen changed: it draws all.
-            full.screen.overwriteCell(25, 80, ' ');
+            full.screen.rewriteByte(Screen::cellIndex(25, 80), ' ');
             full.progress.step();
             for (int row = 1; row <= Screen::rows; ++row) {
                 for (int column = 1; column <= Screen::columns; ++column)
