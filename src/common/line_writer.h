@@ -9,6 +9,9 @@
 
 namespace daytally {
 
+// Takes one line of text, without its line end.
+using LineSink = std::function<void(std::string_view)>;
+
 // Buffered writing of CR LF text lines to an open file descriptor, which its owner closes.
 class LineWriter {
  public:

@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_writer.h"
 #include "scan/call_fields.h"
 #include "scan/run.h"
 
 namespace daytally {
-
-// Takes one line of the display file, without its line end.
-using LineSink = std::function<void(std::string_view)>;
 
 enum class LineForm { Regular, NewUser, Local };
 

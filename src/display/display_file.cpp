@@ -32,9 +32,6 @@ void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine) {
         writeLine(line);
 }
 
-namespace {
-
-// The run's own files as they stand now: the scan file is the one this run made.
 OwnFiles ownFiles(const Run& run) {
     OwnFiles own{{run.configurationFile, run.activityLog, identityOf(run.scanFile.get())}, {}};
     struct stat here {};
@@ -42,8 +39,6 @@ OwnFiles ownFiles(const Run& run) {
     std::erase_if(own.files, [](const FileIdentity& file) { return !file.known(); });
     return own;
 }
-
-}  // namespace
 
 void writeDisplayFile(Run& run) {
     noteFile(run, "display file", run.settings.displayFilePath, 4);

@@ -2,6 +2,7 @@
 
 #include "common/line_reader.h"
 #include "display/caller_line.h"
+#include "display/display_target.h"
 #include "scan/run.h"
 
 namespace daytally {
@@ -10,6 +11,10 @@ namespace daytally {
 // for each listed call (each sign-off line taken with the line just before it) and the tail
 // with the statistics.
 void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine);
+
+// The run's own files as they stand now, which the display file must not be: the configuration
+// file, the activity log and the scan file as the run opened or made them.
+OwnFiles ownFiles(const Run& run);
 
 // Writes the display file at the configured path from the scan file read back from
 // run.scanFile, up to the length the scan wrote. The new file is complete and in place when

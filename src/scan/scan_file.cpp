@@ -53,6 +53,16 @@ void refuseLastNames(const std::vector<std::string>& names, std::span<const File
     }
 }
 
+// A name that the removal by name would leave in place: a directory, or in a sticky directory
+// another user's file.
+bool staysAfterRemoval(const std::string& name, const struct stat& here) {
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0) return false;
+    if (S_ISDIR(info.st_mode)) return true;
+    const uid_t user = geteuid();
+    return (here.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && here.st_uid != user;
+}
+
 void removeOldScanFiles(std::span<const FileIdentity> keep) {
     const std::vector<std::string> names = scanFileNames();
     refuseLastNames(names, keep);
@@ -79,6 +89,20 @@ bool namesTheScanFile(const std::string& path) {
     }, there{};
     return upperCaseText(full.substr(slash + 1)) == scanFileName && stat(".", &here) == 0 &&
            stat(directory.c_str(), &there) == 0 && identityOf(here) == identityOf(there);
+}
+
+void probeScanFile(std::span<const FileIdentity> keep) {
+    const std::vector<std::string> names = scanFileNames();
+    refuseLastNames(names, keep);
+    struct stat here {};
+    if (stat(".", &here) != 0) throw RunError{errorCodeFor(errno), errno};
+    if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        throw RunError{errorCodeFor(errno), errno};
+    for (const std::string& name : names) {
+        if (staysAfterRemoval(name, here))
+            throw failureSaying(error::accessDenied,
+                                "is " + name + ", which the run cannot remove to make it anew");
+    }
 }
 
 int createScanFile(mode_t mode, std::span<const FileIdentity> keep) {

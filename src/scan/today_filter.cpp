@@ -19,8 +19,10 @@ mode_t fileMode(int fd) {
     return fstat(fd, &info) == 0 ? info.st_mode : 0600;
 }
 
-// Reads up to the first dated line of today's day; running out of lines is error 62.
-std::string_view findStartLine(LineReader& log, Run& run, ProgressTally& tally) {
+// Reads up to the first dated line of today's day; running out of lines is error 62. Counts the
+// lines read into `number`.
+std::string_view findStartLine(LineReader& log, const Run& run, ProgressTally& tally,
+                               long long& number) {
     std::string_view line;
     for (;;) {
         if (!log.nextLine(line)) {
@@ -28,6 +30,7 @@ std::string_view findStartLine(LineReader& log, Run& run, ProgressTally& tally) 
             throw RunError{error::readPastEnd};
         }
         tally.step();
+        ++number;
         if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return line;
     }
 }
@@ -39,6 +42,22 @@ std::string_view writtenLogPath(const Settings& settings) {
 }
 
 }  // namespace
+
+long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy) {
+    long long number = 0;
+    const std::string_view startLine = findStartLine(log, run, tally, number);
+    copy(startLine);
+    tally.step();
+    countEvents(startLine, run.counters);
+
+    std::string_view line;
+    while (log.nextLine(line)) {
+        tally.step();
+        countEvents(line, run.counters);
+        if (isCopiedLine(line)) copy(line);
+    }
+    return number;
+}
 
 void scanActivityLog(Run& run) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
@@ -72,17 +91,7 @@ void scanActivityLog(Run& run) {
         run, "activity log", run.settings.activityLogPath, 1,
         "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")");
 
-    const std::string_view startLine = findStartLine(log, run, tally);
-    scanFile.writeLine(startLine);
-    tally.step();
-    countEvents(startLine, run.counters);
-
-    std::string_view line;
-    while (log.nextLine(line)) {
-        tally.step();
-        countEvents(line, run.counters);
-        if (isCopiedLine(line)) scanFile.writeLine(line);
-    }
+    copyToday(run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); });
     log.close();
     tally.show();
     scanFile.flush();

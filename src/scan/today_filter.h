@@ -1,9 +1,16 @@
 #pragma once
 
+#include "common/line_reader.h"
+#include "common/line_writer.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
 
 namespace daytally {
+
+// Hands the first dated line of today's day (run.today) in `log` and every later line that goes
+// to the scan file to `copy`, counting the events of every line from that one on and stepping
+// `tally` for every line read; 62 when no line of today comes. Returns the start line's number.
+long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy);
 
 // Copies today's relevant lines of the activity log into ACTSCAN.DAT in the current directory,
 // counting the day's events and stepping the progress display for every line. The scan file

@@ -132,8 +132,8 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          [](Node& n, const TempDir&) { n.config[3] = "node1.log"; },
          {"NODE1.CFG"},
          75,
-         "display file node1.log (line 4 of NODE1.CFG): the run's own configuration file or "
-         "activity log (error 75)"},
+         "display file node1.log (line 4 of NODE1.CFG): the run's own activity log, "
+         "configuration file or scan file (error 75)"},
         {"an empty display path",
          [](Node& n, const TempDir&) { n.config[3] = ""; },
          {"NODE1.CFG"},
