@@ -75,12 +75,14 @@ FileDescriptor openDirectly(const ParentDirectory& where) {
 
 DisplayFound probeDisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
     const Place place = placeOf(displayFilePath, own);
-    // A device or FIFO is not opened (a reader would see its end); the temporary that would
-    // replace a file is made where the directory lets a file be made.
-    const bool direct = place.found == DisplayFound::Direct;
-    const int fd = place.where.directory.get();
-    if (faccessat(fd, direct ? place.where.name.c_str() : ".", W_OK, AT_EACCESS) != 0)
+    // A device or FIFO is opened as the run opens it, which is all that tells whether a FIFO
+    // has a reader, and closed unwritten; the temporary that would replace a file is made
+    // where the directory lets a file be made.
+    if (place.found == DisplayFound::Direct) {
+        openDirectly(place.where);
+    } else if (faccessat(place.where.directory.get(), ".", W_OK, AT_EACCESS) != 0) {
         throw RunError{errorCodeFor(errno), errno};
+    }
     return place.found;
 }
 

@@ -47,9 +47,10 @@ class DisplayTarget {
     std::unique_ptr<LineWriter> writer_;
 };
 
-// What opening the display target would meet, found without making, opening or writing anything:
-// the same checks in the same order with the same failures, and whether the directory (or, for a
-// device or FIFO, the file itself) may be written.
+// What opening the display target would meet, found without making or writing anything: the
+// same checks in the same order with the same failures, and whether the directory may be
+// written. A device or FIFO is opened as the run would open it and closed again unwritten (a
+// reader of the FIFO then sees its end).
 enum class DisplayFound { Created, Replaced, Direct };
 DisplayFound probeDisplayTarget(std::string_view displayFilePath, const OwnFiles& own = {});
 

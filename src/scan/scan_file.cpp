@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_descriptor.h"
 #include "common/file_system.h"
 #include "common/run_error.h"
 #include "common/text.h"
@@ -60,7 +63,14 @@ bool staysAfterRemoval(const std::string& name, const struct stat& here) {
     if (lstat(name.c_str(), &info) != 0) return false;
     if (S_ISDIR(info.st_mode)) return true;
     const uid_t user = geteuid();
-    return (here.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && here.st_uid != user;
+    if ((here.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && here.st_uid != user)
+        return true;
+    // Nobody, root neither, removes a file marked immutable or append-only.
+    if (!S_ISREG(info.st_mode)) return false;
+    const FileDescriptor file(openFile(AT_FDCWD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
+    int flags = 0;
+    return file.open() && ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
 }
 
 void removeOldScanFiles(std::span<const FileIdentity> keep) {

@@ -100,10 +100,15 @@ state_of() {
 sysop_run() {  # dir, args...
     local dir=$1
     shift
+    # --check first, on the same files: it ends as the run then does.
+    local checked=0
+    (cd "$dir" && as_sysop "$program" --check "$@" >"$world/.check" 2>&1) || checked=$?
     status=0
     (cd "$dir" && as_sysop "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
     # The report's rows, and apart from them the line that tells what failed.
     read_err
+    [ "$checked" = "$status" ] ||
+        fail "--check $* in $dir ended with $checked, the run with $status: $(tail -n 1 "$world/.check")"
 }
 
 # The run's standard error: the report's rows in err, the line that tells the failure in told.
