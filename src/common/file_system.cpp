@@ -160,7 +160,7 @@ void failOnPath(int systemError, const std::string& path) {
     throw RunError{failureCode(systemError, path), systemError, path};
 }
 
-int openForReading(std::string_view name) {
+FileDescriptor openForReading(std::string_view name) {
     if (name.empty()) throw RunError{error::badFileName};
     const std::string path = resolvePath(name);
     // A FIFO is opened so that the open waits for its writer, however late that comes: opened
@@ -169,14 +169,11 @@ int openForReading(std::string_view name) {
     // wait for its carrier.
     struct stat named {};
     const bool fifo = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
-    const int fd = openFile(AT_FDCWD, path.c_str(), O_RDONLY, fifo);
-    if (fd < 0) failOnPath(errno, path);
+    FileDescriptor file(openFile(AT_FDCWD, path.c_str(), O_RDONLY, fifo));
+    if (!file.open()) failOnPath(errno, path);
     struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(fd);
-        throw RunError{error::accessDenied};
-    }
-    return fd;
+    if (fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw RunError{error::accessDenied};
+    return file;
 }
 
 int openFile(int directory, const char* name, int flags, bool mayWait) {

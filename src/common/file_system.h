@@ -34,7 +34,7 @@ std::string resolveWrittenPath(std::string_view name);
 
 // Opens an existing file for reading; fails with the code of the failure (53 missing file,
 // 76 missing directory, 64 empty name, 75 a directory or refused access, ...).
-int openForReading(std::string_view name);
+FileDescriptor openForReading(std::string_view name);
 // Opens `name` in `directory` (or AT_FDCWD) with `flags`, close-on-exec, trying again when a
 // signal interrupts it; -1 with errno on failure. Unless `mayWait`, the open itself does not
 // wait (for a FIFO's other end, a serial line's carrier); what it opens blocks as usual after.

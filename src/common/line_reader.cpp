@@ -88,7 +88,10 @@ void markLineEnds(const char* bytes, std::uint64_t* ends, std::size_t words) {
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
-    : fd_(openForReading(name)), buffer_(room + overRead), ends_(room / 64 + 1) {
+    : owned_(openForReading(name)),
+      fd_(owned_.get()),
+      buffer_(room + overRead),
+      ends_(room / 64 + 1) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
     // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
     struct stat info {};
@@ -99,18 +102,10 @@ LineReader::LineReader(std::string_view name)
 }
 
 LineReader::LineReader(int fd, off_t length)
-    : fd_(fd),
-      ownsFd_(false),
-      buffer_(room + overRead),
-      ends_(room / 64 + 1),
-      sizeAtOpen_(length) {}
-
-LineReader::~LineReader() {
-    close();
-}
+    : fd_(fd), buffer_(room + overRead), ends_(room / 64 + 1), sizeAtOpen_(length) {}
 
 void LineReader::close() {
-    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    owned_.reset();
     fd_ = -1;
 }
 
@@ -128,7 +123,7 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
         if (poll(&ready, 1, 0) == 0) beforeWaiting_();
     }
     do {
-        got = ownsFd_ ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
+        got = owned_.open() ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         RunError failure{errorCodeFor(errno), errno};

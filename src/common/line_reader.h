@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_descriptor.h"
+
 namespace daytally {
 
 // Reads a text file line by line. A line ends at CR LF, at a CR alone or at an LF alone, so files
@@ -38,7 +40,7 @@ class LineReader {
     void beforeReading(std::function<void()> hook) { beforeReading_ = std::move(hook); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
-    ~LineReader();
+    ~LineReader() = default;
 
     // True when another line follows.
     bool moreLines();
@@ -99,12 +101,12 @@ class LineReader {
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     ssize_t readMore(char* into, std::size_t room);
 
+    FileDescriptor owned_;  // the file opened by name
     int fd_ = -1;
     std::string subject_;
     std::function<void()> beforeWaiting_;
     std::function<void()> beforeReading_;
     bool mayWait_ = false;  // not a regular file: a read may wait for its writer
-    bool ownsFd_ = true;
     std::vector<char> buffer_;
     std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
     std::size_t begin_ = 0;

@@ -15,8 +15,8 @@ using LineSink = std::function<void(std::string_view)>;
 // Buffered writing of CR LF text lines to an open file descriptor, which its owner closes.
 class LineWriter {
  public:
-    // A writer of a file that `close(true)` will force to disk hands each full buffer to the
-    // disk at once, so that little is left to wait for at the close.
+    // A writer of a file that its owner will force to disk hands each full buffer to the disk
+    // at once, so that little is left to wait for then.
     explicit LineWriter(int fd, bool forcedToDisk = false);
     // What the file is to the SysOp ("scan file ACTSCAN.DAT"), for the words of a failure.
     void describeAs(std::string subject) { subject_ = std::move(subject); }

@@ -167,7 +167,7 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std
         return std::nullopt;
     }
     FileDescriptor log;
-    if (!passes(check, what, [&] { log.reset(openForReading(found.path)); })) return std::nullopt;
+    if (!passes(check, what, [&] { log = openForReading(found.path); })) return std::nullopt;
     if (name.empty()) return std::nullopt;
     check.line(what + ": found" + matched(name, found));
     run.activityLog = identityOf(log.get());

@@ -115,26 +115,22 @@ void probeScanFile(std::span<const FileIdentity> keep) {
     }
 }
 
-int createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
     removeOldScanFiles(keep);
-    int fd;
+    FileDescriptor file;
     do {
-        fd = open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno == EEXIST) {
+        file.reset(open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    } while (!file.open() && errno == EINTR);
+    if (!file.open() && errno == EEXIST) {
         // Put back under the name in between, or a directory that cannot go by unlink.
         struct stat there {};
         const bool directory = lstat(scanFileName, &there) == 0 && S_ISDIR(there.st_mode);
         throw RunError{error::accessDenied, directory ? EISDIR : EEXIST};
     }
-    if (fd < 0) throw RunError{errorCodeFor(errno), errno};
+    if (!file.open()) throw RunError{errorCodeFor(errno), errno};
     // Nobody but its owner may write it: what the writing phase reads back is the scan's.
-    if (fchmod(fd, mode & 0755) != 0) {
-        const int failure = errno;
-        close(fd);
-        throw RunError{errorCodeFor(failure), failure};
-    }
-    return fd;
+    if (fchmod(file.get(), mode & 0755) != 0) throw RunError{errorCodeFor(errno), errno};
+    return file;
 }
 
 }  // namespace daytally

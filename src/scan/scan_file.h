@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/file_descriptor.h"
 #include "common/file_system.h"
 
 namespace daytally {
@@ -22,7 +23,7 @@ bool namesTheScanFile(const std::string& path);
 // write permission for group and others. A name
 // put back in between, or a directory there, fails with 75; so does a name whose removal
 // would take the last name of one of the `keep` files (the run's own configuration or log).
-int createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
 // Fails as createScanFile would before it writes anything, without removing or making a file:
 // a name it must not remove, a directory it may not write, a name it could not remove.
 void probeScanFile(std::span<const FileIdentity> keep = {});

@@ -82,7 +82,7 @@ void scanActivityLog(Run& run) {
                               std::string(scanFileName) + ", which each run makes anew");
     }
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    FileDescriptor file(createScanFile(fileMode(log.fd()), keep));
+    FileDescriptor file = createScanFile(fileMode(log.fd()), keep);
     LineWriter scanFile(file.get());
     scanFile.describeAs(subjectOf(run.note));
     scanFile.beforeWriting([&tally] { tally.show(); });

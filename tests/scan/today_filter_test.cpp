@@ -301,7 +301,7 @@ TEST_F(ScanActivityLog, NeverRemovesTheLastNameOfAFileToKeep) {
     EXPECT_THROW(createScanFile(0600, keep), RunError);
     EXPECT_EQ(dir.read("ACTSCAN.DAT"), "kept\r\n");
     ASSERT_EQ(link(dir.file("ACTSCAN.DAT").c_str(), dir.file("NODE1.LOG").c_str()), 0);
-    close(createScanFile(0600, keep));
+    EXPECT_TRUE(createScanFile(0600, keep).open());
     EXPECT_EQ(dir.read("NODE1.LOG"), "kept\r\n");
     EXPECT_EQ(dir.read("ACTSCAN.DAT"), "");
 }
