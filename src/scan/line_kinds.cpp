@@ -35,21 +35,14 @@ bool isTimeStampedLine(std::string_view line) {
     return beginsWithDigit(line);
 }
 
-namespace {
-// "READY", "EVENT", "BBS" or "*" at column 7: what makes a time-stamped line a system line.
-bool systemPhraseAt7(std::string_view line) {
-    return atColumn7(line, "READY") || atColumn7(line, "EVENT") || atColumn7(line, "BBS") ||
-           atColumn7(line, "*");
-}
-}  // namespace
-
 bool isSystemLine(std::string_view line) {
-    return isTimeStampedLine(line) && systemPhraseAt7(line);
+    return isTimeStampedLine(line) && (atColumn7(line, "READY") || atColumn7(line, "EVENT") ||
+                                       atColumn7(line, "BBS") || atColumn7(line, "*"));
 }
 
 bool isCopiedLine(std::string_view line) {
     // A line that begins with a digit cannot begin with "-----", so no separator is copied.
-    return isTimeStampedLine(line) && !systemPhraseAt7(line);
+    return isTimeStampedLine(line) && !isSystemLine(line);
 }
 
 std::optional<SignOffKind> signOffKindOf(std::string_view line) {
