@@ -175,5 +175,31 @@ TEST(ProgramCheck, AReadOnlyDisplayFileIsRefused) {
         << check.out;
 }
 
+// A device named as the log is said to be one and not read, so the check ends at once; the
+// settings it shows carry no control byte and no byte above 126 to the terminal.
+TEST(ProgramCheck, ADeviceLogIsNotReadAndSettingsAreShownSafely) {
+    TempDir dir;
+    Node node;
+    node.config[0] = "/dev/zero";
+    node.config[3] = "TODAY\x1B[2J\x07\xE9.BBS";
+    node.config[4] = "\x9B";
+    node.stage(dir);
+    const RunResult result = runProgram(dir, {"--check", "NODE1.CFG"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    const auto report = textLines(result.out);
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        "activity log /dev/zero (line 1 of NODE1.CFG): a character device, "
+                        "which the check does not read"),
+              report.end())
+        << result.out;
+    EXPECT_NE(result.out.find("TODAY\\x1B[2J\\x07\\xE9.BBS would be created"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\"\\x9B\""), std::string::npos) << result.out;
+    for (const char c : result.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || (byte >= 32 && byte <= 126)) << static_cast<int>(byte);
+    }
+}
+
 }  // namespace
 }  // namespace daytally::testing
