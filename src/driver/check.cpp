@@ -95,17 +95,24 @@ std::string wordsOf(const RunError& failure) {
     return "refused";
 }
 
-// Runs one of the run's own steps as the check's trap: a failure is told with the file's name
-// and ends the check with the run's code. True when the step went through.
+// The check's one trap: runs one of the run's own steps and hands back how it failed, if it did.
 template <class Step>
-bool passes(Check& check, const std::string& what, Step step) {
+std::optional<RunError> failureOf(Step step) {
     try {
         step();
-        return true;
+        return std::nullopt;
     } catch (const RunError& failure) {
-        check.fail(what + ": " + wordsOf(failure), failure.code);
-        return false;
+        return failure;
     }
+}
+
+// A step of the run's whose failure is told with the file's name and ends the check with the
+// run's code. True when the step went through.
+template <class Step>
+bool passes(Check& check, const std::string& what, Step step) {
+    const std::optional<RunError> failure = failureOf(step);
+    if (failure) check.fail(what + ": " + wordsOf(*failure), failure->code);
+    return !failure;
 }
 
 // The lines a configuration file holds, up to five: for the words when it holds too few.
@@ -130,14 +137,14 @@ bool checkConfigurationFile(Check& check, const std::string& name, Run& run) {
         check.line(what + ": a FIFO, which the check leaves unread");
         return false;
     }
-    try {
-        run.configurationFile = readConfiguration(run.configurationPath, run.settings);
-    } catch (const RunError& failure) {
+    if (const auto failure = failureOf([&] {
+            run.configurationFile = readConfiguration(run.configurationPath, run.settings);
+        })) {
         const std::string why =
-            failure.code == error::readPastEnd
+            failure->code == error::readPastEnd
                 ? std::to_string(linesIn(run.configurationPath)) + " lines, where five are needed"
-                : wordsOf(failure);
-        check.fail(what + (found.exists ? matched(name, found) : "") + ": " + why, failure.code);
+                : wordsOf(*failure);
+        check.fail(what + (found.exists ? matched(name, found) : "") + ": " + why, failure->code);
         return false;
     }
     check.line(what + matched(name, found) + ": five lines");
@@ -202,12 +209,11 @@ void checkToday(Check& check, Run& run, int log) {
         if (const auto kind = signOffKindOf(line)) callers.writeCallerLine(previous, line, *kind);
         previous.assign(line);
     };
-    try {
-        start = copyToday(run, reader, tally, list);
-    } catch (const RunError& failure) {
-        check.fail(what + ": " +
-                       (failure.code == error::readPastEnd ? "none in the log" : wordsOf(failure)),
-                   failure.code);
+    if (const auto failure = failureOf([&] { start = copyToday(run, reader, tally, list); })) {
+        check.fail(
+            what + ": " +
+                (failure->code == error::readPastEnd ? "none in the log" : wordsOf(*failure)),
+            failure->code);
         return;
     }
     check.line(what + ": line " + std::to_string(start) + " of the log; " + std::to_string(calls) +
@@ -221,16 +227,14 @@ void checkDisplayFile(Check& check, const Run& run, const std::string& origin) {
     const Found found = find(resolvePath(name));
     const std::string directory = directoryOf(found.path);
     DisplayFound target{};
-    try {
-        target = probeDisplayTarget(name, ownFiles(run));
-    } catch (const RunError& failure) {
-        if (failure.code == error::pathNotFound && failure.subject.empty()) {
+    if (const auto failure = failureOf([&] { target = probeDisplayTarget(name, ownFiles(run)); })) {
+        if (failure->code == error::pathNotFound && failure->subject.empty()) {
             check.fail("display file directory " + shown(directory) + where + " does not exist",
-                       failure.code);
-        } else if (found.exists && failure.systemError == 0 && failure.words.starts_with("is ")) {
-            check.fail(what + ": " + failure.words.substr(3), failure.code);
+                       failure->code);
+        } else if (found.exists && failure->systemError == 0 && failure->words.starts_with("is ")) {
+            check.fail(what + ": " + failure->words.substr(3), failure->code);
         } else {
-            check.fail(what + ": " + wordsOf(failure), failure.code);
+            check.fail(what + ": " + wordsOf(*failure), failure->code);
         }
         return;
     }
