@@ -165,7 +165,7 @@ void failOnPath(int systemError, const std::string& path) {
     throw RunError{failureCode(systemError, path), systemError, path};
 }
 
-int openForReading(std::string_view name) {
+FileDescriptor openForReading(std::string_view name) {
     if (name.empty()) throw RunError{error::badFileName};
     const std::string path = resolvePath(name);
     // A FIFO is opened so that the open waits for its writer, however late that comes: opened
@@ -174,19 +174,26 @@ int openForReading(std::string_view name) {
     // wait for its carrier.
     struct stat named {};
     const bool fifo = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    FileDescriptor file(openFile(AT_FDCWD, path.c_str(), O_RDONLY, fifo));
+    if (!file.open()) failOnPath(errno, path);
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+        throw RunError{error::accessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    return file;
+}
+
+int openFile(int directory, const char* name, int flags, bool mayWait) {
     int fd;
     do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
+        fd = openat(directory, name, flags | O_CLOEXEC | (mayWait ? 0 : O_NONBLOCK));
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) failOnPath(errno, path);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const bool directory = S_ISDIR(info.st_mode);
-        close(fd);
-        throw RunError{error::accessDenied, directory ? EISDIR : 0};
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fd >= 0 && !mayWait) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+void closeChecked(FileDescriptor& file) {
+    const int fd = file.release();
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw RunError{errorCodeFor(errno), errno};
 }
 
 std::string directoryOf(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_descriptor.h"
+
 namespace daytally {
 
 // The error code of a failed system call, by its errno.
@@ -36,7 +38,13 @@ std::string foundName(std::string_view written, const std::string& resolved);
 
 // Opens an existing file for reading; fails with the code of the failure (53 missing file,
 // 76 missing directory, 64 empty name, 75 a directory or refused access, ...).
-int openForReading(std::string_view name);
+FileDescriptor openForReading(std::string_view name);
+// Opens `name` in `directory` (or AT_FDCWD) with `flags`, close-on-exec, trying again when a
+// signal interrupts it; -1 with errno on failure. Unless `mayWait`, the open itself does not
+// wait (for a FIFO's other end, a serial line's carrier); what it opens blocks as usual after.
+int openFile(int directory, const char* name, int flags, bool mayWait = false);
+// Closes the file; a failure to close is a failure of the run (a write the system still held).
+void closeChecked(FileDescriptor& file);
 
 // The error code for a failed operation on `path` (ENOENT told apart into 53 and 76).
 int failureCode(int systemError, const std::string& path);

@@ -23,7 +23,10 @@ constexpr char endOfFileMark = 26;
 }  // namespace
 
 LineReader::LineReader(std::string_view name)
-    : fd_(openForReading(name)), buffer_(room + overRead), ends_(room / 64 + 1) {
+    : owned_(openForReading(name)),
+      fd_(owned_.get()),
+      buffer_(room + overRead),
+      ends_(room / 64 + 1) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
     // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
     struct stat info {};
@@ -33,21 +36,18 @@ LineReader::LineReader(std::string_view name)
     mayWait_ = fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-LineReader::LineReader(int fd)
-    : fd_(fd), ownsFd_(false), buffer_(room + overRead), ends_(room / 64 + 1) {}
-
-LineReader::~LineReader() {
-    close();
-}
+LineReader::LineReader(int fd, off_t length)
+    : fd_(fd), buffer_(room + overRead), ends_(room / 64 + 1), sizeAtOpen_(length) {}
 
 void LineReader::close() {
-    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    owned_.reset();
     fd_ = -1;
 }
 
 // Up to `room` bytes at the reader's position; 0 at the end. A borrowed descriptor is read at
 // the reader's own offset, as its owner may have moved it.
 ssize_t LineReader::readMore(char* into, std::size_t room) {
+    if (beforeReading_) beforeReading_();
     ssize_t got;
     if (sizeAtOpen_ >= 0) {
         if (position_ >= sizeAtOpen_) return 0;
@@ -58,7 +58,7 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
         if (poll(&ready, 1, 0) == 0) beforeWaiting_();
     }
     do {
-        got = ownsFd_ ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
+        got = owned_.open() ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         RunError failure{errorCodeFor(errno), errno};

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_descriptor.h"
+
 namespace daytally {
 
 // Reads a text file line by line. A line ends at CR LF, at a CR alone or at an LF alone, so files
@@ -25,16 +27,19 @@ class LineReader {
     // Opens the file (errors as openForReading; a FIFO waits for its writer) and owns its
     // descriptor.
     explicit LineReader(std::string_view name);
-    // Reads the open file `fd` (not owned) from its beginning, whatever its offset.
-    explicit LineReader(int fd);
+    // Reads the open file `fd` (not owned) from its beginning, whatever its offset, up to
+    // `length` bytes where that is given.
+    explicit LineReader(int fd, off_t length = -1);
     // What the file is to the SysOp ("activity log NODE1.LOG"), for the words of a failure.
     void describeAs(std::string subject) { subject_ = std::move(subject); }
     // Called before a read that would wait (a FIFO or a device with nothing to read yet), so
     // that whoever shows progress can show it as it stands first.
     void beforeWaiting(std::function<void()> hook) { beforeWaiting_ = std::move(hook); }
+    // Called before every read from the file.
+    void beforeReading(std::function<void()> hook) { beforeReading_ = std::move(hook); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
-    ~LineReader();
+    ~LineReader() = default;
 
     // True when another line follows.
     bool moreLines();
@@ -64,11 +69,12 @@ class LineReader {
     void passLineEnd(std::size_t at);
     ssize_t readMore(char* into, std::size_t room);
 
+    FileDescriptor owned_;  // the file opened by name
     int fd_ = -1;
     std::string subject_;
     std::function<void()> beforeWaiting_;
+    std::function<void()> beforeReading_;
     bool mayWait_ = false;  // not a regular file: a read may wait for its writer
-    bool ownsFd_ = true;
     std::vector<char> buffer_;
     std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
     std::size_t begin_ = 0;

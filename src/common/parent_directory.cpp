@@ -32,38 +32,20 @@ std::deque<std::string> componentsOf(std::string_view path) {
     return components;
 }
 
-// Where a failure goes: thrown, or where the caller only asks whether the directory can be
-// opened, marked in `failed`; the caller then gives up with what it has.
-class Failures {
- public:
-    explicit Failures(bool* failed) : failed_(failed) {}
-    void fail(RunError failure) const {
-        if (failed_ == nullptr) throw failure;
-        *failed_ = true;
-    }
-    bool failed() const { return failed_ != nullptr && *failed_; }
-
- private:
-    bool* failed_;
-};
-
-FileDescriptor openDirectory(const char* name, const Failures& failures) {
+FileDescriptor openDirectory(const char* name) {
     FileDescriptor directory(open(name, O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.open()) failures.fail(RunError{errorCodeFor(errno), errno});
+    if (!directory.open()) throw RunError{errorCodeFor(errno), errno};
     return directory;
 }
 
 // The target of the link open at `link`, when its owner is to be trusted.
-std::string trustedLinkTarget(int link, const struct stat& info, const Failures& failures) {
-    if (info.st_uid != geteuid() && info.st_uid != 0) {
-        failures.fail(failureSaying(error::accessDenied, linkAdvice(link, info)));
-        return {};
-    }
+std::string trustedLinkTarget(int link, const struct stat& info) {
+    if (info.st_uid != geteuid() && info.st_uid != 0)
+        throw failureSaying(error::accessDenied, linkAdvice(link, info));
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlinkat(link, "", target.data(), target.size());
-    if (length < 0) failures.fail(RunError{errorCodeFor(errno), errno});
-    if (length == 0) failures.fail(RunError{error::pathNotFound, ENOENT});
-    if (length <= 0) return {};
+    if (length < 0) throw RunError{errorCodeFor(errno), errno};
+    if (length == 0) throw RunError{error::pathNotFound, ENOENT};
     target.resize(static_cast<std::size_t>(length));
     return target;
 }
@@ -77,17 +59,12 @@ FileDescriptor readable(FileDescriptor directory) {
 
 }  // namespace
 
-namespace {
-
-ParentDirectory findParentDirectory(const std::string& path, const Failures& failures) {
-    if (path.empty()) {
-        failures.fail(RunError{error::badFileName});
-        return {};
-    }
+ParentDirectory openParentDirectory(const std::string& path) {
+    if (path.empty()) throw RunError{error::badFileName};
     std::deque<std::string> pending = componentsOf(path);
-    FileDescriptor directory = openDirectory(path.front() == '/' ? "/" : ".", failures);
+    FileDescriptor directory = openDirectory(path.front() == '/' ? "/" : ".");
     int links = 0;
-    while (!pending.empty() && !failures.failed()) {
+    while (!pending.empty()) {
         std::string component = std::move(pending.front());
         pending.pop_front();
         const bool last = pending.empty();
@@ -95,50 +72,25 @@ ParentDirectory findParentDirectory(const std::string& path, const Failures& fai
             openat(directory.get(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!entry.open()) {
             if (errno == ENOENT && last) return {readable(std::move(directory)), component};
-            failures.fail(
-                RunError{errno == ENOENT ? error::pathNotFound : errorCodeFor(errno), errno, path});
-            return {};
+            throw RunError{errno == ENOENT ? error::pathNotFound : errorCodeFor(errno), errno,
+                           path};
         }
         struct stat info {};
-        if (fstat(entry.get(), &info) != 0) {
-            failures.fail(RunError{errorCodeFor(errno), errno, path});
-            return {};
-        }
+        if (fstat(entry.get(), &info) != 0) throw RunError{errorCodeFor(errno), errno, path};
         if (S_ISLNK(info.st_mode)) {
-            if (++links > maxLinks) {
-                failures.fail(RunError{error::pathNotFound, ELOOP, path});
-                return {};
-            }
-            const std::string target = trustedLinkTarget(entry.get(), info, failures);
-            if (failures.failed()) return {};
+            if (++links > maxLinks) throw RunError{error::pathNotFound, ELOOP, path};
+            const std::string target = trustedLinkTarget(entry.get(), info);
             std::deque<std::string> rest = componentsOf(target);
             pending.insert(pending.begin(), rest.begin(), rest.end());
-            if (target.front() == '/') directory = openDirectory("/", failures);
+            if (target.front() == '/') directory = openDirectory("/");
             continue;
         }
         if (last && component != "..") return {readable(std::move(directory)), component};
-        if (!S_ISDIR(info.st_mode)) {
-            failures.fail(RunError{error::pathNotFound, ENOTDIR, path});
-            return {};
-        }
+        if (!S_ISDIR(info.st_mode)) throw RunError{error::pathNotFound, ENOTDIR, path};
         directory = std::move(entry);
     }
     // The path, or the link it ends in, names a directory.
-    if (!failures.failed()) failures.fail(RunError{error::accessDenied, EISDIR, path});
-    return {};
-}
-
-}  // namespace
-
-ParentDirectory openParentDirectory(const std::string& path) {
-    return findParentDirectory(path, Failures(nullptr));
-}
-
-std::optional<ParentDirectory> openParentDirectoryIfCan(const std::string& path) {
-    bool failed = false;
-    ParentDirectory found = findParentDirectory(path, Failures(&failed));
-    if (failed) return std::nullopt;
-    return found;
+    throw RunError{error::accessDenied, EISDIR, path};
 }
 
 }  // namespace daytally

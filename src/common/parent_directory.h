@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "common/file_descriptor.h"
@@ -20,7 +19,5 @@ struct ParentDirectory {
 // may write a shared directory could plant one there. Any other link fails with 75; a missing
 // directory with 76; a path that ends in a directory with 75. The name returned is no link.
 ParentDirectory openParentDirectory(const std::string& path);
-// The same, or nothing where that would fail.
-std::optional<ParentDirectory> openParentDirectoryIfCan(const std::string& path);
 
 }  // namespace daytally

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/interrupt.h"
 #include "common/run_error.h"
@@ -45,31 +46,19 @@ ReplacementFile::ReplacementFile(ParentDirectory target) : target_(std::move(tar
         throw failureSaying(error::accessDenied, "no temporary file could be made beside it");
 }
 
-ReplacementFile::ReplacementFile(ParentDirectory target, Quietly)
-    : target_(std::move(target)), quiet_(true) {
-    makeAny();
-}
-
-std::unique_ptr<ReplacementFile> ReplacementFile::madeIfCan(ParentDirectory target) {
-    std::unique_ptr<ReplacementFile> file(new ReplacementFile(std::move(target), Quietly{}));
-    if (file->fd_ < 0) return nullptr;
-    return file;
-}
-
 bool ReplacementFile::makeAny() {
     const int directory = target_.directory.get();
     const std::string prefix = temporaryPrefix(target_.name, fpathconf(directory, _PC_NAME_MAX));
     removeStaleTemporaries(directory, prefix);
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         temporary_ = temporaryName(prefix);
-        const Try tried = makeTemporary();
-        if (tried != Try::again) return tried == Try::made;
+        if (makeTemporary() == Try::made) return true;
     }
     return false;
 }
 
 // One try at a temporary file under a fresh name: made when it is made, locked and still named;
-// again when the name was taken or the file lost; failed (or thrown, unless quiet) otherwise.
+// again when the name was taken or the file lost; thrown otherwise.
 ReplacementFile::Try ReplacementFile::makeTemporary() {
     const int directory = target_.directory.get();
     int made = 0;
@@ -77,48 +66,35 @@ ReplacementFile::Try ReplacementFile::makeTemporary() {
         // An interrupt between making the file and registering it would leave the file behind:
         // it waits until the file is registered, and then removes it.
         const InterruptsHeld held;
-        fd_ = openat(directory, temporary_.c_str(),
-                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        file_.reset(openat(directory, temporary_.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
         made = errno;
-        if (fd_ >= 0) registerTemporaryFile(directory, temporary_);
+        if (file_.open()) registerTemporaryFile(directory, temporary_);
     }
-    if (fd_ < 0) {
+    if (!file_.open()) {
         if (made == EEXIST || made == EINTR) return Try::again;
-        if (quiet_) return Try::failed;
         throw RunError{creationCode(made), made, target_.name};
-    }
-    held_.reset(fcntl(fd_, F_DUPFD_CLOEXEC, 0));
-    if (!held_.open()) {
-        // The destructor does not run for a constructor that fails.
-        const int failure = errno;
-        discard();
-        ::close(fd_);
-        fd_ = -1;
-        if (quiet_) return Try::failed;
-        throw RunError{errorCodeFor(failure), failure};
     }
     // Where no lock can be had at all, no run can clear temporaries there either.
     struct stat info {};
-    if (lockWholeFile(held_.get(), true) != FileLock::Held && fstat(held_.get(), &info) == 0 &&
+    if (lockWholeFile(file_.get(), true) != FileLock::Held && fstat(file_.get(), &info) == 0 &&
         info.st_nlink > 0) {
         return Try::made;
     }
     // Another run's clearing holds or has removed it: it is theirs to remove now.
     unregisterTemporaryFile();
-    ::close(fd_);
-    fd_ = -1;
-    held_.reset();
+    file_.reset();
     return Try::again;
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (fd_ >= 0 && !committed_) discard();
+    if (file_.open() && !committed_) discard();
 }
 
 void ReplacementFile::discard() {
     unlinkat(target_.directory.get(), temporary_.c_str(), 0);
     unregisterTemporaryFile();
-    held_.reset();
+    file_.reset();
 }
 
 void ReplacementFile::keepOwnerAndMode() {
@@ -127,15 +103,15 @@ void ReplacementFile::keepOwnerAndMode() {
     if (fstatat(target_.directory.get(), target_.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode)) {
         // The set-id bits are no permission to pass to a file of another owner or group.
-        const bool sameOwner = keepOwner(held_.get(), old);
+        const bool sameOwner = keepOwner(file_.get(), old);
         mode = old.st_mode & (sameOwner ? 07777 : 01777);
     }
-    if (fchmod(held_.get(), mode) != 0) throw RunError{errorCodeFor(errno), errno};
+    if (fchmod(file_.get(), mode) != 0) throw RunError{errorCodeFor(errno), errno};
 }
 
 void ReplacementFile::commit() {
     keepOwnerAndMode();
-    if (fsync(held_.get()) != 0 && errno != EINVAL && errno != EROFS)
+    if (fsync(file_.get()) != 0 && errno != EINVAL && errno != EROFS)
         throw RunError{errorCodeFor(errno), errno};
     const int directory = target_.directory.get();
     if (renameat(directory, temporary_.c_str(), directory, target_.name.c_str()) != 0)
@@ -144,7 +120,7 @@ void ReplacementFile::commit() {
     unregisterTemporaryFile();
     // The rename itself reaches the disk with the directory.
     fsync(directory);
-    held_.reset();
+    file_.reset();
 }
 
 }  // namespace daytally

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "common/file_descriptor.h"
@@ -17,39 +16,33 @@ class ReplacementFile {
  public:
     // Creates the temporary file; fails with the code that creating the target itself would give.
     explicit ReplacementFile(ParentDirectory target);
-    // The same where that can be done, or nothing: for a file begun ahead of the step that
-    // fails if it cannot be made.
-    static std::unique_ptr<ReplacementFile> madeIfCan(ParentDirectory target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     // Removes the temporary file unless it has been committed.
     ~ReplacementFile();
 
-    // The temporary file, open for writing; whoever writes it flushes it before `commit` and
-    // closes it after (closing it sooner could let go of a record lock on it).
-    int descriptor() const { return fd_; }
+    // The temporary file, open for writing until the commit, which closes it; whoever writes
+    // it flushes it before.
+    int descriptor() const { return file_.get(); }
     // Gives the new file the owner, group and mode of the file it replaces, as far as the
-    // process may (root may give all three), forces it to disk and puts it in the target's place.
+    // process may (root may give all three), forces it to disk, puts it in the target's place
+    // and closes it.
     void commit();
     // The directory and the name it will take.
     const ParentDirectory& target() const { return target_; }
 
  private:
-    struct Quietly {};
-    ReplacementFile(ParentDirectory target, Quietly);
     // Removes the leftovers and tries fresh names; false when none could be made.
     bool makeAny();
-    enum class Try { made, again, failed };
+    enum class Try { made, again };
     Try makeTemporary();
     void keepOwnerAndMode();
     void discard();
 
     ParentDirectory target_;
     std::string temporary_;
-    int fd_ = -1;
-    FileDescriptor held_;  // the same open file, locked until the end
+    FileDescriptor file_;  // locked until the end: closing it lets go of a record lock
     bool committed_ = false;
-    bool quiet_ = false;  // a failure to make it is no failure of the run
 };
 
 }  // namespace daytally

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "common/file_descriptor.h"
+#include "common/file_lock.h"
 #include "common/file_system.h"
 
 namespace daytally {
@@ -43,8 +43,7 @@ void fillRandom(unsigned char* bytes, std::size_t size) {
 
 // Removes `name` if it is a temporary of this user that no run holds.
 void removeIfFinished(int directory, const std::string& name) {
-    const FileDescriptor file(
-        openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor file(openFile(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
     if (!file.open()) return;
     struct stat info {};
     if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) return;
@@ -86,22 +85,6 @@ std::string temporaryName(std::string_view prefix) {
 bool isTemporaryName(std::string_view entry, std::string_view prefix) {
     if (entry.size() != prefix.size() + endingLength || !entry.starts_with(prefix)) return false;
     return entry.substr(prefix.size()).find_first_not_of(letters) == std::string_view::npos;
-}
-
-FileLock lockWholeFile(int fd, bool exclusive) {
-    for (;;) {
-        if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return FileLock::Taken;
-        if (errno == EWOULDBLOCK) return FileLock::Held;
-        if (errno != EINTR) break;
-    }
-    struct flock record {};
-    record.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    record.l_whence = SEEK_SET;
-    for (;;) {
-        if (fcntl(fd, F_SETLK, &record) == 0) return FileLock::Taken;
-        if (errno == EACCES || errno == EAGAIN) return FileLock::Held;
-        if (errno != EINTR) return FileLock::Unsupported;
-    }
 }
 
 void removeStaleTemporaries(int directory, std::string_view prefix) {

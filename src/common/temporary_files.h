@@ -13,12 +13,6 @@ std::string temporaryPrefix(std::string_view name, long nameMax);
 std::string temporaryName(std::string_view prefix);
 bool isTemporaryName(std::string_view entry, std::string_view prefix);
 
-enum class FileLock { Taken, Held, Unsupported };
-// Locks the whole open file, without waiting, until it is closed or the process ends: flock,
-// or a record lock where the file system refuses flock. `exclusive` needs a file open for
-// writing; a shared lock still excludes an exclusive one.
-FileLock lockWholeFile(int fd, bool exclusive);
-
 // Removes the temporaries of `prefix` in `directory` that runs of this user left and no run
 // holds any more: each run keeps its own locked until it ends, however it ends, so one that is
 // still going is never touched, and another user's files are left alone.

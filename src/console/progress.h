@@ -53,15 +53,15 @@ class Progress {
     } shown_;
 };
 
-// Steps of a progress counted as lines go by, and drawn every `stride` of them, before anything
-// waits (show) and when the tally ends however it ends: the screen then holds what as many calls
-// of step() would have drawn, at a small part of the cost.
+// Steps of a progress counted as lines go by, and drawn every `stride` of them and wherever its
+// owner shows them (before anything waits or may fail, and where the counting ends): the screen
+// then holds what as many calls of step() would have drawn, at a small part of the cost.
 class ProgressTally {
  public:
     explicit ProgressTally(Progress& progress) : progress_(progress) {}
     ProgressTally(const ProgressTally&) = delete;
     ProgressTally& operator=(const ProgressTally&) = delete;
-    ~ProgressTally() { show(); }
+    ~ProgressTally() = default;
 
     void step() {
         if (++pending_ == stride) show();

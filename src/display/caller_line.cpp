@@ -252,14 +252,13 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
                                   SignOffKind kind) {
     if (const auto fields = callFields(logonLine, signOffLine, kind)) {
         logonDate_.assign(fields->logonDate);
-        if (const auto form = listCall(run_, counters_, *fields, kind)) {
+        if (const auto form = listCall(run_, run_.counters, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
             texts.atSigns = fields->atSign;
             writeLineOf(writeLine_, texts, kind, *form);
         }
     }
-    ++signOffs_;
-    if (progress_ != nullptr) progress_->step();
+    run_.progress.step();
 }
 
 }  // namespace daytally

@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_writer.h"
 #include "scan/call_fields.h"
 #include "scan/run.h"
 
 namespace daytally {
-
-// Takes one line of the display file, without its line end.
-using LineSink = std::function<void(std::string_view)>;
 
 enum class LineForm { Regular, NewUser, Local };
 
@@ -27,33 +25,20 @@ std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm 
 class CallerLines {
  public:
     // Counts into the run's counters, and steps its progress for every sign-off line.
-    CallerLines(Run& run, LineSink writeLine)
-        : run_(run),
-          counters_(run.counters),
-          progress_(&run.progress),
-          writeLine_(std::move(writeLine)) {}
-    // Counts into `counters` and steps no progress: for caller lines made ahead of their phase,
-    // whose counts and steps are handed on when the lines are kept.
-    CallerLines(const Run& run, DailyCounters& counters, LineSink writeLine)
-        : run_(run), counters_(counters), writeLine_(std::move(writeLine)) {}
+    CallerLines(Run& run, LineSink writeLine) : run_(run), writeLine_(std::move(writeLine)) {}
 
     // Handles one sign-off line with the line before it: writes zero or one caller line,
-    // counts it, keeps its logon date and advances the progress display where it has one. A
+    // counts it, keeps its logon date and advances the progress display. A
     // malformed pair is skipped but for the step, so one odd call cannot sink the bulletin.
     void writeCallerLine(std::string_view logonLine, std::string_view signOffLine,
                          SignOffKind kind);
 
     // The date field of the last well-formed call's logon line; it heads the statistics.
     const std::string& logonDate() const { return logonDate_; }
-    // The sign-off lines handled so far.
-    long long signOffs() const { return signOffs_; }
 
  private:
-    const Run& run_;
-    DailyCounters& counters_;
-    Progress* progress_ = nullptr;
+    Run& run_;
     LineSink writeLine_;
-    long long signOffs_ = 0;
     std::string logonDate_;
 };
 

@@ -36,95 +36,75 @@ void requireWritable(const ParentDirectory& where, const struct stat& info) {
         throw writeRefusal(EACCES, where.directory.get(), where.name, info);
 }
 
-}  // namespace
+// Where the display file goes and what stands there, after every check that refuses it.
+struct Place {
+    ParentDirectory where;
+    DisplayFound found = DisplayFound::Created;
+};
 
-DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& own,
-                             BegunFile& begun)
-    : begun_(&begun) {
-    // Whatever of `begun` is not taken stays its owner's, to remove however the open ends.
-    open(displayFilePath, own);
-    begun_ = nullptr;
-}
-
-DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
-    open(displayFilePath, own);
-}
-
-void DisplayTarget::open(std::string_view displayFilePath, const OwnFiles& own) {
+Place placeOf(std::string_view displayFilePath, const OwnFiles& own) {
     if (displayFilePath.empty()) throw RunError{error::badFileName};
-    ParentDirectory where = openParentDirectory(resolvePath(displayFilePath));
+    Place place{openParentDirectory(resolvePath(displayFilePath))};
+    const ParentDirectory& where = place.where;
     struct stat info {};
     const bool found =
         fstatat(where.directory.get(), where.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
     refuseOwnFiles(where, found ? &info : nullptr, own);
-    if (!found) {
-        openTemporary(std::move(where));
-        return;
-    }
+    if (!found) return place;
     // A link here now was put in after the path was followed.
     if (S_ISDIR(info.st_mode)) throw RunError{error::accessDenied, EISDIR};
     if (S_ISLNK(info.st_mode))
         throw failureSaying(error::accessDenied, "became a link while the run followed its path");
     if (!S_ISREG(info.st_mode)) {
-        openDirect(where);
-        return;
+        place.found = DisplayFound::Direct;
+        return place;
     }
     requireWritable(where, info);
-    openTemporary(std::move(where));
+    place.found = DisplayFound::Replaced;
+    return place;
 }
 
-namespace {
-
-// The begun file stands beside the target under its name, and nothing failed in writing it.
-bool begunFor(const BegunFile& begun, const ParentDirectory& where) {
-    if (begun.file == nullptr || begun.writer == nullptr || begun.writer->failed()) return false;
-    const ParentDirectory& at = begun.file->target();
-    return at.name == where.name &&
-           identityOf(at.directory.get()) == identityOf(where.directory.get());
+// The device or FIFO as the run writes it.
+FileDescriptor openDirectly(const ParentDirectory& where) {
+    FileDescriptor file(
+        openFile(where.directory.get(), where.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY));
+    if (!file.open()) throw RunError{errorCodeFor(errno), errno};
+    return file;
 }
 
 }  // namespace
 
-void DisplayTarget::dropBegun() {
-    if (begun_ == nullptr) return;
-    // The writer first, so that the file is closed before it is removed.
-    begun_->writer.reset();
-    begun_->file.reset();
+DisplayFound probeDisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
+    const Place place = placeOf(displayFilePath, own);
+    // A device or FIFO is opened as the run opens it, which is all that tells whether a FIFO
+    // has a reader, and closed unwritten; the temporary that would replace a file is made
+    // where the directory lets a file be made.
+    if (place.found == DisplayFound::Direct) {
+        openDirectly(place.where);
+    } else if (faccessat(place.where.directory.get(), ".", W_OK, AT_EACCESS) != 0) {
+        throw RunError{errorCodeFor(errno), errno};
+    }
+    return place.found;
 }
 
-void DisplayTarget::openDirect(const ParentDirectory& where) {
-    dropBegun();
-    int fd;
-    // Non-blocking only so that opening a FIFO without a reader cannot hang the run.
-    do {
-        fd = openat(where.directory.get(), where.name.c_str(),
-                    O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw RunError{errorCodeFor(errno), errno};
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    writer_ = std::make_unique<LineWriter>(fd);
-}
-
-void DisplayTarget::openTemporary(ParentDirectory where) {
-    if (begun_ != nullptr && begunFor(*begun_, where)) {
-        replacement_ = std::move(begun_->file);
-        writer_ = std::move(begun_->writer);
-        writer_->holdFailures(false);
-        adopted_ = true;
+DisplayTarget::DisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
+    Place place = placeOf(displayFilePath, own);
+    if (place.found == DisplayFound::Direct) {
+        direct_ = openDirectly(place.where);
+        writer_ = std::make_unique<LineWriter>(direct_.get());
         return;
     }
-    // Only one temporary is the run's at a time.
-    dropBegun();
-    replacement_ = std::make_unique<ReplacementFile>(std::move(where));
+    replacement_ = std::make_unique<ReplacementFile>(std::move(place.where));
     writer_ = std::make_unique<LineWriter>(replacement_->descriptor(), true);
 }
 
 void DisplayTarget::commit() {
     writer_->flush();
-    // Closed only once in place: where the temporary's lock is a record lock, closing any of
-    // its descriptors would let go of the lock.
-    if (replacement_ != nullptr) replacement_->commit();
-    writer_->close();
+    if (replacement_ != nullptr) {
+        replacement_->commit();
+        return;
+    }
+    closeChecked(direct_);
 }
 
 }  // namespace daytally

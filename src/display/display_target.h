@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "common/file_descriptor.h"
 #include "common/file_system.h"
 #include "common/line_writer.h"
 #include "common/replacement_file.h"
@@ -17,12 +19,6 @@ struct OwnFiles {
     FileIdentity currentDirectory;
 };
 
-// A temporary display file begun ahead of its phase: its writer holds its failures.
-struct BegunFile {
-    std::unique_ptr<ReplacementFile> file;
-    std::unique_ptr<LineWriter> writer;
-};
-
 // Where the display file is written. A regular file is replaced as a whole: the lines go to a
 // temporary file beside it, which takes the old file's place only on commit, so the BBS never
 // shows a half-written bulletin. A device or FIFO is written directly.
@@ -32,36 +28,30 @@ class DisplayTarget {
     // directory, a file without write permission (for root too), a link of another user or one
     // of the run's own files, 70 write-protected, 68 a FIFO nobody reads.
     explicit DisplayTarget(std::string_view displayFilePath, const OwnFiles& own = {});
-    // The same, but where the file would be replaced and `begun` was begun beside it under its
-    // name with no failure to write, that file goes on, with what it holds; otherwise `begun` is
-    // removed first.
-    DisplayTarget(std::string_view displayFilePath, const OwnFiles& own, BegunFile& begun);
     DisplayTarget(const DisplayTarget&) = delete;
     DisplayTarget& operator=(const DisplayTarget&) = delete;
     // Without a commit, the temporary file is removed and the old display file stays.
     ~DisplayTarget() = default;
 
-    // True when the file begun ahead goes on.
-    bool goesOnWithBegun() const { return adopted_; }
-
     void writeLine(std::string_view line) { writer_->writeLine(line); }
-    // Lines already joined with their line ends.
-    void writeBytes(std::string_view bytes) { writer_->write(bytes); }
+    // Called before each write to a device or FIFO, which may wait for its reader.
+    void beforeWritingDirectly(std::function<void()> hook) {
+        if (direct_.open()) writer_->beforeWriting(std::move(hook));
+    }
     // Writes out, forces the data to disk and puts the new file in place.
     void commit();
 
  private:
-    void open(std::string_view displayFilePath, const OwnFiles& own);
-    void openDirect(const ParentDirectory& where);
-    void openTemporary(ParentDirectory where);
-    void dropBegun();
-
-    BegunFile* begun_ = nullptr;
-    bool adopted_ = false;
-
-    // Declared before the writer, so the writer closes the file before it is removed.
     std::unique_ptr<ReplacementFile> replacement_;  // null when writing directly
+    FileDescriptor direct_;                         // the device or FIFO written directly
     std::unique_ptr<LineWriter> writer_;
 };
+
+// What opening the display target would meet, found without making or writing anything: the
+// same checks in the same order with the same failures, and whether the directory may be
+// written. A device or FIFO is opened as the run would open it and closed again unwritten (a
+// reader of the FIFO then sees its end).
+enum class DisplayFound { Created, Replaced, Direct };
+DisplayFound probeDisplayTarget(std::string_view displayFilePath, const OwnFiles& own = {});
 
 }  // namespace daytally

@@ -1,16 +1,12 @@
 #include "driver/check.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "common/file_descriptor.h"
 #include "common/file_system.h"
@@ -18,12 +14,16 @@
 #include "common/run_error.h"
 #include "common/settings.h"
 #include "common/text.h"
+#include "console/console.h"
 #include "display/caller_line.h"
+#include "display/display_file.h"
+#include "display/display_target.h"
 #include "driver/configuration.h"
 #include "driver/error_trap.h"
-#include "scan/call_fields.h"
 #include "scan/line_kinds.h"
+#include "scan/run.h"
 #include "scan/scan_file.h"
+#include "scan/today_filter.h"
 
 namespace daytally {
 
@@ -36,7 +36,6 @@ std::string errorText(int code) {
 struct Check {
     std::string report;
     int status = 0;
-    std::vector<FileIdentity> ownFiles;  // the configuration file and the log, found
 
     void line(const std::string& text) { report += text + "\n"; }
     // The first failure in the order the run meets them is the one it would end with.
@@ -46,210 +45,215 @@ struct Check {
     }
 };
 
-// A file as the run would find it: the name resolved, and what stands there.
+// A setting or a path as the terminal may show it: control characters and bytes above 126 as
+// \xNN, so that a configuration file cannot send the terminal its own commands.
+std::string shown(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte <= 126) {
+            out += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        out += escaped;
+    }
+    return out;
+}
+
+// "activity log NAME", or the kind alone where the name is empty.
+std::string named(std::string what, std::string_view name) {
+    if (!name.empty()) what.append(" ").append(shown(name));
+    return what;
+}
+
+// What stands at a path now, without opening it.
 struct Found {
     std::string path;
     bool exists = false;
     struct stat info {};
-    int systemError = 0;
 };
 
-// As the run finds a file it reads: the name as written, else upper-cased, else matched
-// regardless of letter case.
-Found find(std::string_view name) {
-    Found found{resolveWrittenPath(name)};
+Found find(std::string path) {
+    Found found{std::move(path)};
     found.exists = stat(found.path.c_str(), &found.info) == 0;
-    if (!found.exists) found.systemError = errno;
     return found;
 }
 
 std::string matched(std::string_view name, const Found& found) {
-    return found.path == name ? "" : " (found as " + found.path + ")";
+    return found.path == name ? "" : " (found as " + shown(found.path) + ")";
 }
 
-// An existing file the run would read: its failure code, or 0.
-int readProblem(const Found& found) {
-    if (!found.exists) return failureCode(found.systemError, found.path);
-    if (S_ISDIR(found.info.st_mode)) return error::accessDenied;
-    if (access(found.path.c_str(), R_OK) != 0) return errorCodeFor(errno);
-    return 0;
+// The words of a failure of the run's own step, as the check tells it after the file's name.
+std::string wordsOf(const RunError& failure) {
+    if (!failure.detail.empty()) return failure.detail;
+    if (!failure.words.empty()) return failure.words;
+    if (failure.code == error::badFileName) return "empty";
+    if (failure.systemError == EISDIR) return "a directory";
+    if (failure.systemError != 0) return systemWords(failure.systemError);
+    return "refused";
 }
 
-// Whether a file may be made in the directory: 0, or the code the run would end with.
-int creationProblem(const std::string& directory) {
-    struct statvfs disk {};
-    if (statvfs(directory.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
-        return error::writeProtected;
-    if (access(directory.c_str(), W_OK | X_OK) != 0) return errorCodeFor(errno);
-    return 0;
+// The check's one trap: runs one of the run's own steps and hands back how it failed, if it did.
+template <class Step>
+std::optional<RunError> failureOf(Step step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const RunError& failure) {
+        return failure;
+    }
 }
 
-std::optional<Settings> checkConfigurationFile(Check& check, const std::string& name,
-                                               std::string& origin) {
-    if (name.empty()) {
-        check.fail("configuration file: none named", error::badFileName);
-        return std::nullopt;
-    }
-    const Found found = find(name);
-    if (const int code = readProblem(found)) {
-        const std::string why = found.exists ? "cannot be read" : systemWords(found.systemError);
-        check.fail("configuration file " + name + ": " + why, code);
-        return std::nullopt;
-    }
-    if (S_ISFIFO(found.info.st_mode)) {
-        check.line("configuration file " + name + ": a FIFO, which the check leaves unread");
-        return std::nullopt;
-    }
-    const FileDescriptor file(open(found.path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.open()) {
-        check.fail("configuration file " + name + ": " + systemWords(errno), errorCodeFor(errno));
-        return std::nullopt;
-    }
-    LineReader reader(file.get());
-    Settings settings;
+// A step of the run's whose failure is told with the file's name and ends the check with the
+// run's code. True when the step went through.
+template <class Step>
+bool passes(Check& check, const std::string& what, Step step) {
+    const std::optional<RunError> failure = failureOf(step);
+    if (failure) check.fail(what + ": " + wordsOf(*failure), failure->code);
+    return !failure;
+}
+
+// The lines a configuration file holds, up to five: for the words when it holds too few.
+int linesIn(const std::string& path) {
+    LineReader reader(path);
     int lines = 0;
     std::string_view line;
-    for (std::string* value : {&settings.activityLogPath, &settings.bbsName, &settings.sysopName,
-                               &settings.displayFilePath, &settings.showLocals}) {
-        if (!reader.nextLine(line)) {
-            check.fail("configuration file " + name + matched(name, found) + ": " +
-                           std::to_string(lines) + " lines, where five are needed",
-                       error::readPastEnd);
-            return std::nullopt;
-        }
-        *value = line;
+    while (lines < 5 && reader.nextLine(line))
         ++lines;
-    }
-    check.line("configuration file " + name + matched(name, found) + ": five lines");
-    check.ownFiles.push_back(identityOf(found.info));
-    origin = found.path;
-    normaliseSettings(settings);
-    return settings;
+    return lines;
 }
 
-// The calls of today that the run would list, or nothing when the log holds no start line.
-struct DayCount {
-    long long startLine = 0;  // the line number of the start line in the log
-    long long calls = 0;
-};
-
-std::optional<DayCount> countToday(int fd, const Settings& settings, std::string_view today) {
-    LineReader log(fd);
-    DayCount count;
-    std::string_view line;
-    long long number = 0;
-    for (;;) {
-        if (!log.nextLine(line)) return std::nullopt;
-        ++number;
-        if (isDatedLine(line) && isTodaysDay(dateField(line), today)) break;
-    }
-    count.startLine = number;
-    std::string previous(line);
-    while (log.nextLine(line)) {
-        if (!isCopiedLine(line)) continue;
-        if (const auto kind = signOffKindOf(line)) {
-            const auto fields = callFields(previous, line, *kind);
-            if (fields && formOf(*fields, today, settings.showLocals)) ++count.calls;
-        }
-        previous.assign(line);
-    }
-    return count;
-}
-
-// The log as the run would open it; what it holds of today, for a log that can be read now.
-std::optional<std::optional<DayCount>> checkActivityLog(Check& check, const Settings& settings,
-                                                        const std::string& origin,
-                                                        std::string_view today) {
-    const std::string& name = settings.activityLogPathAsWritten;
-    const std::string what = "activity log " + name + " (line 1 of " + origin + ")";
+bool checkConfigurationFile(Check& check, const std::string& name, Run& run) {
     if (name.empty()) {
-        check.fail("activity log (line 1 of " + origin + "): empty", error::badFileName);
-        return std::nullopt;
+        check.fail("configuration file: none named", error::badFileName);
+        return false;
     }
-    const Found found = find(name);
-    if (const int code = readProblem(found)) {
-        check.fail(what + ": " + (found.exists ? "cannot be read" : systemWords(found.systemError)),
-                   code);
-        return std::nullopt;
+    run.configurationPath = resolveWrittenPath(name);
+    const Found found = find(run.configurationPath);
+    const std::string what = "configuration file " + shown(name);
+    if (found.exists && S_ISFIFO(found.info.st_mode)) {
+        check.line(what + ": a FIFO, which the check leaves unread");
+        return false;
     }
-    if (S_ISFIFO(found.info.st_mode)) {
+    if (const auto failure = failureOf([&] {
+            run.configurationFile = readConfiguration(run.configurationPath, run.settings);
+        })) {
+        const std::string why =
+            failure->code == error::readPastEnd
+                ? std::to_string(linesIn(run.configurationPath)) + " lines, where five are needed"
+                : wordsOf(*failure);
+        check.fail(what + (found.exists ? matched(name, found) : "") + ": " + why, failure->code);
+        return false;
+    }
+    check.line(what + matched(name, found) + ": five lines");
+    // As the run refuses it: the scan would make that file anew.
+    if (namesTheScanFile(run.configurationPath)) {
+        check.fail(what + ": the scan file, which each run makes anew", error::accessDenied);
+        return false;
+    }
+    return true;
+}
+
+// The log as the run opens it; what it holds of today, for a log that can be read now.
+std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std::string& origin) {
+    const std::string& name = run.settings.activityLogPathAsWritten.empty()
+                                  ? run.settings.activityLogPath
+                                  : run.settings.activityLogPathAsWritten;
+    const std::string what = named("activity log", name) + " (line 1 of " + shown(origin) + ")";
+    const Found found = find(resolveWrittenPath(name));
+    if (found.exists && S_ISFIFO(found.info.st_mode)) {
         check.line(what + ": a FIFO" + matched(name, found) +
                    "; the run waits for its writer, so today's calls are not counted here");
         return std::nullopt;
     }
+    if (found.exists && (S_ISCHR(found.info.st_mode) || S_ISBLK(found.info.st_mode))) {
+        check.line(what + ": a " + (S_ISCHR(found.info.st_mode) ? "character" : "block") +
+                   " device" + matched(name, found) + ", which the check does not read");
+        return std::nullopt;
+    }
+    FileDescriptor log;
+    if (!passes(check, what, [&] { log = openForReading(found.path); })) return std::nullopt;
+    if (name.empty()) return std::nullopt;
     check.line(what + ": found" + matched(name, found));
-    check.ownFiles.push_back(identityOf(found.info));
-    const FileDescriptor file(open(found.path.c_str(), O_RDONLY | O_CLOEXEC));
-    return file.open() ? countToday(file.get(), settings, today) : std::nullopt;
+    run.activityLog = identityOf(log.get());
+    if (namesTheScanFile(found.path)) {
+        check.fail(
+            what + ": the scan file " + std::string(scanFileName) + ", which each run makes anew",
+            error::accessDenied);
+        return std::nullopt;
+    }
+    return log;
 }
 
-void reportToday(Check& check, const std::optional<DayCount>& count, std::string_view today) {
-    const std::string day = std::string(today.substr(0, 2)) + "/" + std::string(today.substr(3, 2));
-    if (!count) {
-        check.fail("start line of today (" + day + "): none in the log", error::readPastEnd);
-        return;
-    }
-    check.line("start line of today (" + day + "): line " + std::to_string(count->startLine) +
-               " of the log; " + std::to_string(count->calls) + " calls of today to list");
-}
-
-void checkScanFile(Check& check) {
-    const std::string what = std::string("scan file ") + scanFileName + " in " + currentDirectory();
-    if (const int code = creationProblem(".")) {
-        check.fail(what + ": the directory cannot be written", code);
-        return;
-    }
+void checkScanFile(Check& check, const Run& run) {
+    const std::string what =
+        std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
+    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
+    if (!passes(check, what, [&] { probeScanFile(keep); })) return;
     check.line(what + ": the directory can be written");
 }
 
-void checkDisplayFile(Check& check, const Settings& settings, const std::string& origin) {
-    const std::string& name = settings.displayFilePath;
-    const std::string where = " (line 4 of " + origin + ")";
-    if (name.empty()) {
-        check.fail("display file" + where + ": empty", error::badFileName);
+// Today's part of the log through the run's own filter, and the calls its listing would list.
+void checkToday(Check& check, Run& run, int log) {
+    const std::string day = run.today.substr(0, 2) + "/" + run.today.substr(3, 2);
+    const std::string what = "start line of today (" + day + ")";
+    LineReader reader(log);
+    ProgressTally tally(run.progress);
+    long long calls = 0;
+    CallerLines callers(run, [&calls](std::string_view) { ++calls; });
+    std::string previous;
+    long long start = 0;
+    const auto list = [&](std::string_view line) {
+        if (const auto kind = signOffKindOf(line)) callers.writeCallerLine(previous, line, *kind);
+        previous.assign(line);
+    };
+    if (const auto failure = failureOf([&] { start = copyToday(run, reader, tally, list); })) {
+        check.fail(
+            what + ": " +
+                (failure->code == error::readPastEnd ? "none in the log" : wordsOf(*failure)),
+            failure->code);
         return;
     }
-    Found found{resolvePath(name)};
-    found.exists = stat(found.path.c_str(), &found.info) == 0;
-    const std::string what = "display file " + name + where;
+    check.line(what + ": line " + std::to_string(start) + " of the log; " + std::to_string(calls) +
+               " calls of today to list");
+}
+
+void checkDisplayFile(Check& check, const Run& run, const std::string& origin) {
+    const std::string& name = run.settings.displayFilePath;
+    const std::string where = " (line 4 of " + shown(origin) + ")";
+    const std::string what = named("display file", name) + where;
+    const Found found = find(resolvePath(name));
     const std::string directory = directoryOf(found.path);
-    struct stat folder {};
-    if (stat(directory.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-        check.fail("display file directory " + directory + where + " does not exist",
-                   error::pathNotFound);
+    DisplayFound target{};
+    if (const auto failure = failureOf([&] { target = probeDisplayTarget(name, ownFiles(run)); })) {
+        if (failure->code == error::pathNotFound && failure->subject.empty()) {
+            check.fail("display file directory " + shown(directory) + where + " does not exist",
+                       failure->code);
+        } else if (found.exists && failure->systemError == 0 && failure->words.starts_with("is ")) {
+            check.fail(what + ": " + failure->words.substr(3), failure->code);
+        } else {
+            check.fail(what + ": " + wordsOf(*failure), failure->code);
+        }
         return;
     }
-    if (found.exists && S_ISDIR(found.info.st_mode)) {
-        check.fail(what + ": a directory", error::accessDenied);
-        return;
-    }
-    if (found.exists && std::ranges::count(check.ownFiles, identityOf(found.info)) > 0) {
-        check.fail(what + ": the run's own configuration file or activity log",
-                   error::accessDenied);
-        return;
-    }
-    if (found.exists && !S_ISREG(found.info.st_mode)) {
+    if (target == DisplayFound::Direct) {
         check.line(what + ": not a plain file" + matched(name, found) + ", written directly");
         return;
     }
-    // The new bulletin is made beside the old one and takes its place.
-    if (const int code = creationProblem(directory)) {
-        check.fail("display file directory " + directory + where + ": cannot be written", code);
-        return;
-    }
-    if (found.exists && (found.info.st_mode & 0222) == 0) {
-        check.fail(what + ": read-only", error::accessDenied);
-        return;
-    }
-    check.line("display file directory " + directory + where + ": present and writable; " + name +
-               (found.exists ? " would be replaced" + matched(name, found) : " would be created"));
+    check.line("display file directory " + shown(directory) + where + ": present and writable; " +
+               shown(name) +
+               (target == DisplayFound::Replaced ? " would be replaced" + matched(name, found)
+                                                 : " would be created"));
 }
 
 void checkShowLocals(Check& check, const Settings& settings, const std::string& origin) {
-    const bool shown = settings.showLocals == "Y";
-    check.line("show locals (line 5 of " + origin + "): \"" + settings.showLocals + "\": " +
-               (shown ? "local logons are listed"
-                      : "local logons are not listed (only Y in capitals lists them)"));
+    const bool listed = settings.showLocals == "Y";
+    check.line("show locals (line 5 of " + shown(origin) + "): \"" + shown(settings.showLocals) +
+               "\": " +
+               (listed ? "local logons are listed"
+                       : "local logons are not listed (only Y in capitals lists them)"));
 }
 
 }  // namespace
@@ -258,15 +262,20 @@ CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
     Check check;
     const auto start = argument.find_first_not_of(' ');
     const std::string name(start == std::string_view::npos ? "" : argument.substr(start));
-    std::string origin;
-    if (const auto settings = checkConfigurationFile(check, name, origin)) {
-        const std::string today = clock.today();
+    // A run of the check's own, drawn on a screen nobody sees and writing no file.
+    NoKeys noKeys;
+    Console console(noKeys);
+    FailureNote note;
+    Run run{{}, {}, Progress(console), console, clock, note};
+    if (checkConfigurationFile(check, name, run)) {
+        const std::string origin = run.configurationPath;
+        run.today = clock.today();
         // In the order the run meets them: the log, the scan file, today's lines, the display.
-        const auto count = checkActivityLog(check, *settings, origin, today);
-        checkScanFile(check);
-        if (count) reportToday(check, *count, today);
-        checkDisplayFile(check, *settings, origin);
-        checkShowLocals(check, *settings, origin);
+        const std::optional<FileDescriptor> log = checkActivityLog(check, run, origin);
+        checkScanFile(check, run);
+        if (log && log->open()) checkToday(check, run, log->get());
+        checkDisplayFile(check, run, origin);
+        checkShowLocals(check, run.settings, origin);
     }
     check.line(check.status == 0 ? "everything is in place"
                                  : "the run would end with error" + numberText(check.status));

@@ -55,10 +55,6 @@ std::string writtenArgument(std::string_view tail) {
     return std::string(start == std::string_view::npos ? "" : tail.substr(start));
 }
 
-std::string commandArgument(std::string_view tail) {
-    return upperCaseText(writtenArgument(tail));
-}
-
 void runDaytally(const std::string& written, Console& console, const Clock& clock) {
     FailureNote note;
     runDaytally(written, console, clock, note);
@@ -87,10 +83,9 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
     noteScanFile(run);
     const ScanLock lock(console);
-    DisplayDraft draft(run);
-    scanActivityLog(run, &draft);
+    scanActivityLog(run);
     switchToWritingPhase(run);
-    writeDisplayFile(run, &draft);
+    writeDisplayFile(run);
     showCompletionBox(console.screen);
     noteScanFile(run);
     deleteFile(scanFileName);

@@ -13,8 +13,6 @@ namespace daytally {
 std::string commandTail(int argc, const char* const* argv);
 // The command tail without its leading blanks, as typed.
 std::string writtenArgument(std::string_view tail);
-// The command tail without its leading blanks, upper-cased: the argument the run compares.
-std::string commandArgument(std::string_view tail);
 
 // One whole run for the argument as typed: the creation form for "/C" in any letter case,
 // otherwise a normal run with the configuration file that exists as typed, else upper-cased,

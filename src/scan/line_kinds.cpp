@@ -36,25 +36,13 @@ bool isTimeStampedLine(std::string_view line) {
 }
 
 bool isSystemLine(std::string_view line) {
-    return isTimeStampedLine(line) && (phraseAt(line, 7, "READY") || phraseAt(line, 7, "EVENT") ||
-                                       phraseAt(line, 7, "BBS") || phraseAt(line, 7, "*"));
-}
-
-bool isSeparatorLine(std::string_view line) {
-    return phraseAt(line, 1, "-----");
-}
-
-bool isDetailLine(std::string_view line) {
-    return !beginsWithDigit(line);
+    return isTimeStampedLine(line) && (atColumn7(line, "READY") || atColumn7(line, "EVENT") ||
+                                       atColumn7(line, "BBS") || atColumn7(line, "*"));
 }
 
 bool isCopiedLine(std::string_view line) {
-    // The filter's tests in their order decide "not copied" until the digit test copies; so a
-    // line that does not begin with a digit is never copied, and one that does cannot begin
-    // with "-----". Asking for the digit first gives the same answers, faster.
-    if (!beginsWithDigit(line)) return false;
-    return !atColumn7(line, "READY") && !atColumn7(line, "EVENT") && !atColumn7(line, "BBS") &&
-           !atColumn7(line, "*");
+    // A line that begins with a digit cannot begin with "-----", so no separator is copied.
+    return isTimeStampedLine(line) && !isSystemLine(line);
 }
 
 std::optional<SignOffKind> signOffKindOf(std::string_view line) {

@@ -25,10 +25,6 @@ bool isTodaysDay(std::string_view dateField, std::string_view systemDate);
 bool isTimeStampedLine(std::string_view line);
 // A time-stamped line with "READY", "EVENT", "BBS" or "*" at column 7.
 bool isSystemLine(std::string_view line);
-// Begins with "-----".
-bool isSeparatorLine(std::string_view line);
-// Does not begin with a digit; the empty line is one.
-bool isDetailLine(std::string_view line);
 // A line after the start line that goes to the scan file: time-stamped and no system line.
 bool isCopiedLine(std::string_view line);
 enum class SignOffKind { Normal, CarrierDrop, ExceededTime };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -29,6 +31,7 @@ struct Run {
     // The scan file as the scan wrote it, kept open for the writing phase, which reads it
     // back from here rather than by its name.
     FileDescriptor scanFile{};
+    off_t scanFileLength = -1;  // the bytes the scan wrote to it; -1: all it holds
     // The configuration file and the activity log as opened, which nothing the run writes may be.
     std::string configurationPath{};
     // The configuration file as it was named on the command line, for the words of a failure.

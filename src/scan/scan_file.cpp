@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_descriptor.h"
 #include "common/file_system.h"
 #include "common/owner_advice.h"
 #include "common/run_error.h"
@@ -54,6 +57,23 @@ void refuseLastNames(const std::vector<std::string>& names, std::span<const File
     }
 }
 
+// A name that the removal by name would leave in place: a directory, or in a sticky directory
+// another user's file.
+bool staysAfterRemoval(const std::string& name, const struct stat& here) {
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0) return false;
+    if (S_ISDIR(info.st_mode)) return true;
+    const uid_t user = geteuid();
+    if ((here.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && here.st_uid != user)
+        return true;
+    // Nobody, root neither, removes a file marked immutable or append-only.
+    if (!S_ISREG(info.st_mode)) return false;
+    const FileDescriptor file(openFile(AT_FDCWD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
+    int flags = 0;
+    return file.open() && ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
 void removeOldScanFiles(std::span<const FileIdentity> keep) {
     const std::vector<std::string> names = scanFileNames();
     refuseLastNames(names, keep);
@@ -82,26 +102,37 @@ bool namesTheScanFile(const std::string& path) {
            stat(directory.c_str(), &there) == 0 && identityOf(here) == identityOf(there);
 }
 
-int createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
+void probeScanFile(std::span<const FileIdentity> keep) {
+    const std::vector<std::string> names = scanFileNames();
+    refuseLastNames(names, keep);
+    struct stat here {};
+    if (stat(".", &here) != 0) throw RunError{errorCodeFor(errno), errno};
+    if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        throw RunError{errorCodeFor(errno), errno};
+    for (const std::string& name : names) {
+        if (staysAfterRemoval(name, here))
+            throw failureSaying(error::accessDenied,
+                                "is " + name + ", which the run cannot remove to make it anew");
+    }
+}
+
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
     removeOldScanFiles(keep);
-    int fd;
+    FileDescriptor file;
     do {
-        fd = open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno == EEXIST) {
+        file.reset(open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    } while (!file.open() && errno == EINTR);
+    if (!file.open() && errno == EEXIST) {
         // Put back under the name in between, or a directory that cannot go by unlink.
         struct stat there {};
         const bool directory = lstat(scanFileName, &there) == 0 && S_ISDIR(there.st_mode);
         throw directory ? RunError{error::accessDenied, EISDIR}
                         : leftBehind(EEXIST, AT_FDCWD, scanFileName, there);
     }
-    if (fd < 0) throw RunError{errorCodeFor(errno), errno};
-    if (fchmod(fd, mode & 0777) != 0) {
-        const int failure = errno;
-        close(fd);
-        throw RunError{errorCodeFor(failure), failure};
-    }
-    return fd;
+    if (!file.open()) throw RunError{errorCodeFor(errno), errno};
+    // Nobody but its owner may write it: what the writing phase reads back is the scan's.
+    if (fchmod(file.get(), mode & 0755) != 0) throw RunError{errorCodeFor(errno), errno};
+    return file;
 }
 
 }  // namespace daytally

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/file_descriptor.h"
 #include "common/file_system.h"
 
 namespace daytally {
@@ -18,9 +19,13 @@ bool namesTheScanFile(const std::string& path);
 // Makes ACTSCAN.DAT new in the current directory and opens it for writing and reading back.
 // Whatever stands under that name in any letter case is removed by name first (a link goes,
 // not what it names); the file is then created exclusively, following no link, with the
-// permission bits `mode` (the activity log's, so a private log's lines stay private). A name
+// permission bits `mode` (the activity log's, so a private log's lines stay private) without
+// write permission for group and others. A name
 // put back in between, or a directory there, fails with 75; so does a name whose removal
 // would take the last name of one of the `keep` files (the run's own configuration or log).
-int createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
+// Fails as createScanFile would before it writes anything, without removing or making a file:
+// a name it must not remove, a directory it may not write, a name it could not remove.
+void probeScanFile(std::span<const FileIdentity> keep = {});
 
 }  // namespace daytally

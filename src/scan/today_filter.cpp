@@ -1,6 +1,7 @@
 #include "scan/today_filter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/file_system.h"
 #include "common/line_reader.h"
@@ -18,11 +19,18 @@ mode_t fileMode(int fd) {
     return fstat(fd, &info) == 0 ? info.st_mode : 0600;
 }
 
-// Reads up to the first dated line of today's day; running out of lines is error 62.
-std::string_view findStartLine(LineReader& log, Run& run, ProgressTally& tally) {
+// Reads up to the first dated line of today's day; running out of lines is error 62. Counts the
+// lines read into `number`.
+std::string_view findStartLine(LineReader& log, const Run& run, ProgressTally& tally,
+                               long long& number) {
+    std::string_view line;
     for (;;) {
-        const std::string_view line = log.readLine();
+        if (!log.nextLine(line)) {
+            tally.show();
+            throw RunError{error::readPastEnd};
+        }
         tally.step();
+        ++number;
         if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return line;
     }
 }
@@ -35,47 +43,9 @@ std::string_view writtenLogPath(const Settings& settings) {
 
 }  // namespace
 
-void scanActivityLog(Run& run, CallTaker* calls) {
-    // The open of a FIFO log waits for its writer: the status line shows meanwhile.
-    run.console.presentNow();
-    const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
-    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
-    // One step a line; declared before the log, so that it is drawn up to the last line read
-    // however the scan ends.
-    ProgressTally tally(run.progress);
-    LineReader log(logPath);
-    log.describeAs(subjectOf(run.note));
-    // A log that comes slowly (a FIFO) shows each line's progress before waiting for the next.
-    log.beforeWaiting([&run, &tally] {
-        tally.show();
-        run.console.presentNow();
-    });
-    run.activityLog = identityOf(log.fd());
-    noteScanFile(run);
-    // The scan file is made anew: the run's own inputs must not be it.
-    if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath)) {
-        throw failureTold(error::accessDenied,
-                          "the activity log or the configuration file is the scan file " +
-                              std::string(scanFileName) + ", which each run makes anew");
-    }
-    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
-    scanFile.describeAs(subjectOf(run.note));
-    run.today = run.clock.today();
-    noteFile(
-        run, "activity log", std::string(writtenLogPath(run.settings)), 1,
-        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")",
-        logPath);
-
-    // The line copied before the current one, kept as the reader may move it.
-    std::string before;
-    const auto copy = [&](std::string_view line) {
-        scanFile.writeLine(line);
-        if (calls == nullptr) return;
-        if (const auto kind = signOffKindOf(line)) calls->takeCall(before, line, *kind);
-        before.assign(line);
-    };
-    const std::string_view startLine = findStartLine(log, run, tally);
+long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy) {
+    long long number = 0;
+    const std::string_view startLine = findStartLine(log, run, tally, number);
     copy(startLine);
     tally.step();
     countEvents(startLine, run.counters);
@@ -86,9 +56,49 @@ void scanActivityLog(Run& run, CallTaker* calls) {
         countEvents(line, run.counters);
         if (isCopiedLine(line)) copy(line);
     }
+    return number;
+}
+
+void scanActivityLog(Run& run) {
+    // The open of a FIFO log waits for its writer: the status line shows meanwhile.
+    run.console.presentNow();
+    const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
+    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
+    // One step a line.
+    ProgressTally tally(run.progress);
+    LineReader log(logPath);
+    log.describeAs(subjectOf(run.note));
+    // Drawn up to the last line stepped before each read and write of a block, so that a read
+    // or a write that fails finds the screen as every step would have left it; and a log that
+    // comes slowly (a FIFO) shows each line's progress before waiting for the next.
+    log.beforeReading([&tally] { tally.show(); });
+    log.beforeWaiting([&run] { run.console.presentNow(); });
+    run.activityLog = identityOf(log.fd());
+    noteScanFile(run);
+    // The scan file is made anew: the run's own inputs must not be it.
+    if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath)) {
+        throw failureTold(error::accessDenied,
+                          "the activity log or the configuration file is the scan file " +
+                              std::string(scanFileName) + ", which each run makes anew");
+    }
+    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
+    FileDescriptor file = createScanFile(fileMode(log.fd()), keep);
+    LineWriter scanFile(file.get());
+    scanFile.describeAs(subjectOf(run.note));
+    scanFile.beforeWriting([&tally] { tally.show(); });
+    run.today = run.clock.today();
+    noteFile(
+        run, "activity log", std::string(writtenLogPath(run.settings)), 1,
+        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")",
+        logPath);
+
+    copyToday(run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); });
     log.close();
     tally.show();
-    run.scanFile = FileDescriptor(scanFile.release());
+    scanFile.flush();
+    // What the writing phase reads back: these bytes, whatever is added to the file after.
+    run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
+    run.scanFile = std::move(file);
 }
 
 }  // namespace daytally

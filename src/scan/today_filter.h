@@ -1,28 +1,21 @@
 #pragma once
 
-#include <string_view>
-
-#include "scan/line_kinds.h"
+#include "common/line_reader.h"
+#include "common/line_writer.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
 
 namespace daytally {
 
-// Takes each call as the scan reads it: a sign-off line with the line copied to the scan file
-// just before it (nothing before the first), as the writing phase finds them in the scan file.
-class CallTaker {
- public:
-    virtual void takeCall(std::string_view lineBefore, std::string_view signOffLine,
-                          SignOffKind kind) = 0;
-
- protected:
-    ~CallTaker() = default;
-};
+// Hands the first dated line of today's day (run.today) in `log` and every later line that goes
+// to the scan file to `copy`, counting the events of every line from that one on and stepping
+// `tally` for every line read; 62 when no line of today comes. Returns the start line's number.
+long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy);
 
 // Copies today's relevant lines of the activity log into ACTSCAN.DAT in the current directory,
-// counting the day's events and stepping the progress display for every line, and hands each
-// call to `calls` where there is one. The scan file stays open in run.scanFile for the writing
-// phase.
-void scanActivityLog(Run& run, CallTaker* calls = nullptr);
+// counting the day's events and stepping the progress display for every line. The scan file
+// stays open in run.scanFile for the writing phase, with the length written in
+// run.scanFileLength.
+void scanActivityLog(Run& run);
 
 }  // namespace daytally

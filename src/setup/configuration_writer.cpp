@@ -15,7 +15,6 @@ void writeConfigurationFile(std::string_view fileName, const Settings& settings)
     }
     writer.flush();
     file.commit();
-    writer.close();
 }
 
 }  // namespace daytally

@@ -16,7 +16,7 @@ using testing::TempDir;
 
 int failureCode(const std::string& name) {
     try {
-        close(openForReading(name));
+        openForReading(name);
     } catch (const RunError& e) {
         return e.code;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_descriptor.h"
+#include "common/file_lock.h"
 #include "support/e2e.h"
 
 namespace daytally {

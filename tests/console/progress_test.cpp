@@ -96,7 +96,7 @@ TEST(Progress, DrawsWhatAFullDrawingWould) {
         for (int i = 0; i < 1100; ++i) {
             quick.progress.step();
             // A cell written as it stands tells the widget the screen changed: it draws all.
-            full.screen.overwriteCell(25, 80, ' ');
+            full.screen.rewriteByte(Screen::cellIndex(25, 80), ' ');
             full.progress.step();
             for (int row = 1; row <= Screen::rows; ++row) {
                 for (int column = 1; column <= Screen::columns; ++column)
@@ -143,44 +143,28 @@ TEST(Progress, ManyStepsDrawnAtOnceAsOneByOne) {
     }
 }
 
-// A tally draws every so many steps, each time with another spinner phase, whatever is pending
-// when asked to show it, and the rest when it ends, even by a failure.
+// A tally draws every so many steps, each time with another spinner phase, and whatever is
+// pending when asked to show it.
 TEST(ProgressTally, DrawsWhatItsStepsWouldHaveDrawn) {
     ProgressFixture tallied, each;
     for (ProgressFixture* f : {&tallied, &each})
         f->progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
     std::set<unsigned char> spinners;
-    {
-        ProgressTally tally(tallied.progress);
-        for (int i = 0; i < 3000; ++i) {
-            tally.step();
-            each.progress.step();
-            spinners.insert(tallied.screen.at(1, 11).byte);
-            if (i == 1234) {
-                tally.show();
-                expectSameScreens(tallied.screen, each.screen);
-            }
+    ProgressTally tally(tallied.progress);
+    for (int i = 0; i < 3000; ++i) {
+        tally.step();
+        each.progress.step();
+        spinners.insert(tallied.screen.at(1, 11).byte);
+        if (i == 1234) {
+            tally.show();
+            expectSameScreens(tallied.screen, each.screen);
         }
-        EXPECT_LT(tallied.progress.count(), each.progress.count());
     }
+    EXPECT_LT(tallied.progress.count(), each.progress.count());
+    tally.show();
     expectSameScreens(tallied.screen, each.screen);
     EXPECT_EQ(tallied.progress.count(), each.progress.count());
     EXPECT_EQ(spinners.size(), 5U);  // the blank before the first drawing, and four shapes
-
-    ProgressFixture failed, counted;
-    for (ProgressFixture* f : {&failed, &counted})
-        f->progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
-    EXPECT_THROW(
-        {
-            ProgressTally tally(failed.progress);
-            for (int i = 0; i < 300; ++i)
-                tally.step();
-            throw RunError{error::readPastEnd};
-        },
-        RunError);
-    for (int i = 0; i < 300; ++i)
-        counted.progress.step();
-    expectSameScreens(failed.screen, counted.screen);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
+
 namespace daytally {
 namespace {
 
@@ -11,7 +13,7 @@ TEST(CommandArgument, DropsLeadingBlanksOnlyAndUpperCases) {
     } cases[] = {{"/c", "/C"},  {"  node1.cfg", "NODE1.CFG"}, {"/C ", "/C "}, {"", ""}, {"   ", ""},
                  {"a b", "A B"}};
     for (const auto& c : cases)
-        EXPECT_EQ(commandArgument(c.tail), c.argument) << c.tail;
+        EXPECT_EQ(upperCaseText(writtenArgument(c.tail)), c.argument) << c.tail;
 }
 
 // The argument as typed names the file; the upper-cased one is compared with "/C".

@@ -132,8 +132,8 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          [](Node& n, const TempDir&) { n.config[3] = "node1.log"; },
          {"NODE1.CFG"},
          75,
-         "display file node1.log (line 4 of NODE1.CFG): the run's own configuration file or "
-         "activity log (error 75)"},
+         "display file node1.log (line 4 of NODE1.CFG): the run's own activity log, "
+         "configuration file or scan file (error 75)"},
         {"an empty display path",
          [](Node& n, const TempDir&) { n.config[3] = ""; },
          {"NODE1.CFG"},
@@ -170,9 +170,37 @@ TEST(ProgramCheck, AReadOnlyDisplayFileIsRefused) {
     EXPECT_EQ(check.status, 75);
     const auto report = textLines(check.out);
     EXPECT_NE(std::find(report.begin(), report.end(),
-                        "display file TODAY.BBS (line 4 of NODE1.CFG): read-only (error 75)"),
+                        "display file TODAY.BBS (line 4 of NODE1.CFG): TODAY.BBS is read-only: "
+                        "make it writable (chmod u+w " +
+                            dir.file("TODAY.BBS") + ") to have it replaced (error 75)"),
               report.end())
         << check.out;
+}
+
+// A device named as the log is said to be one and not read, so the check ends at once; the
+// settings it shows carry no control byte and no byte above 126 to the terminal.
+TEST(ProgramCheck, ADeviceLogIsNotReadAndSettingsAreShownSafely) {
+    TempDir dir;
+    Node node;
+    node.config[0] = "/dev/zero";
+    node.config[3] = "TODAY\x1B[2J\x07\xE9.BBS";
+    node.config[4] = "\x9B";
+    node.stage(dir);
+    const RunResult result = runProgram(dir, {"--check", "NODE1.CFG"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    const auto report = textLines(result.out);
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        "activity log /dev/zero (line 1 of NODE1.CFG): a character device, "
+                        "which the check does not read"),
+              report.end())
+        << result.out;
+    EXPECT_NE(result.out.find("TODAY\\x1B[2J\\x07\\xE9.BBS would be created"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\"\\x9B\""), std::string::npos) << result.out;
+    for (const char c : result.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || (byte >= 32 && byte <= 126)) << static_cast<int>(byte);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "reliability.h"
 
@@ -75,8 +77,9 @@ void expectFailure(const TempDir& dir, const Case& c) {
     EXPECT_EQ(after, before);
 }
 
-TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
-    const Case cases[] = {
+// Every failure a run can meet without special rights.
+const std::vector<Case>& failuresOfARun() {
+    static const std::vector<Case> cases = {
         {"log missing", [](Node& n, const TempDir&) { n.log = "NOLOG.LOG"; }, 53, Scan::Absent,
          "daytally: activity log NOLOG.LOG (line 1 of NODE1.CFG): no such file or directory"},
         {"log in a missing directory",
@@ -130,7 +133,11 @@ TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
          68, Scan::Filled,
          "daytally: display file OUT.FIFO (line 4 of NODE1.CFG): no such device or address"},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+TEST(ErrorCodes, EachFailureOfARunHasItsCodeAndKeepsTheOldBulletin) {
+    for (const auto& c : failuresOfARun()) {
         TempDir dir;
         expectFailure(dir, c);
     }
@@ -151,10 +158,8 @@ void setImmutable(const std::string& path, bool on) {
 
 // As root, permission bits refuse nothing: the immutable attribute stands in for a file or a
 // directory that may not be written.
-TEST(ErrorCodes, WriteProtectedFilesAreAccessErrors) {
-    TempDir probe;
-    if (!canMakeImmutable(probe)) GTEST_SKIP() << "chattr +i is not available here";
-    const Case cases[] = {
+const std::vector<Case>& writeProtectedFiles() {
+    static const std::vector<Case> cases = {
         {"display file immutable",
          [](Node&, const TempDir& d) { setImmutable(d.file("TODAY.BBS"), true); }, 75,
          Scan::Filled},
@@ -172,7 +177,13 @@ TEST(ErrorCodes, WriteProtectedFilesAreAccessErrors) {
          },
          75, Scan::Empty},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+TEST(ErrorCodes, WriteProtectedFilesAreAccessErrors) {
+    TempDir probe;
+    if (!canMakeImmutable(probe)) GTEST_SKIP() << "chattr +i is not available here";
+    for (const auto& c : writeProtectedFiles()) {
         TempDir dir;
         expectFailure(dir, c);
         std::system(("chattr -R -i '" + dir.path.string() + "' 2>/dev/null").c_str());
@@ -214,6 +225,36 @@ TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
     }
     EXPECT_GT(failures, 0);
     EXPECT_GT(successes, 0);
+}
+
+// `--check` on the same files ends with the status that the run then ends with, in every case
+// above but two that only reading or writing tells: a FIFO log, which the check leaves to its
+// writer, and a device that is full, which only a write finds.
+TEST(ErrorCodes, TheCheckEndsAsTheRunEnds) {
+    const std::map<std::string, int> onlyTheRunTells = {
+        {"log that is a FIFO its writer leaves empty", 0}, {"display on a full device", 0}};
+    std::vector<Case> cases = failuresOfARun();
+    TempDir probe;
+    if (canMakeImmutable(probe)) {
+        const auto& protectedFiles = writeProtectedFiles();
+        cases.insert(cases.end(), protectedFiles.begin(), protectedFiles.end());
+    }
+    Case inOrder{"a node in order", [](Node&, const TempDir&) {}, 0, Scan::Absent};
+    cases.push_back(inOrder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        stage(dir, c);
+        const auto before = snapshot(dir.path);
+        const Outcome check = runIn(dir.path, {"--check", "NODE1.CFG"});
+        EXPECT_EQ(snapshot(dir.path), before) << "the check writes nothing";
+        const Outcome run = runIn(dir.path, {"NODE1.CFG"});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const auto told = onlyTheRunTells.find(c.what);
+        EXPECT_EQ(check.status, told == onlyTheRunTells.end() ? run.status : told->second)
+            << check.out;
+        std::system(("chattr -R -i '" + dir.path.string() + "' 2>/dev/null").c_str());
+    }
 }
 
 }  // namespace

@@ -100,10 +100,15 @@ state_of() {
 sysop_run() {  # dir, args...
     local dir=$1
     shift
+    # --check first, on the same files: it ends as the run then does.
+    local checked=0
+    (cd "$dir" && as_sysop "$program" --check "$@" >"$world/.check" 2>&1) || checked=$?
     status=0
     (cd "$dir" && as_sysop "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
     # The report's rows, and apart from them the line that tells what failed.
     read_err
+    [ "$checked" = "$status" ] ||
+        fail "--check $* in $dir ended with $checked, the run with $status: $(tail -n 1 "$world/.check")"
 }
 
 # The run's standard error: the report's rows in err, the line that tells the failure in told.
@@ -151,9 +156,9 @@ finish() {  # what passed
 }
 
 # A library to preload into a run, for steps at the exact moment the bulletin's temporary file
-# is made (the first exclusive create of a hidden name: as the scan begins, where the run begins
-# its display file then, or else as the writing phase begins): DAYTALLY_BEFORE_TEMPORARY and
-# DAYTALLY_AFTER_TEMPORARY are shell commands run before and after it, DAYTALLY_TEMPORARY_FAILS
+# is made (the first exclusive create of a hidden name, as the writing phase begins):
+# DAYTALLY_BEFORE_TEMPORARY and DAYTALLY_AFTER_TEMPORARY are shell commands run before and
+# after it, DAYTALLY_TEMPORARY_FAILS
 # an errno that the first try gives instead, DAYTALLY_AFTER_TEMPORARY_LOCK a command run once
 # the run holds its lock on it, and DAYTALLY_BEFORE_RENAME one run just before the temporary
 # takes the bulletin's place. Fails (and says why) where no library can be built or preloaded.

@@ -65,13 +65,14 @@ switched_case() {  # what, where the bulletin goes (first or second), hook varia
 }
 # Right before the rename: the rename stays in the directory of the temporary.
 switched_case "switched before the rename" "$first" DAYTALLY_BEFORE_RENAME
-# Right after the temporary is made as the scan begins: the writing phase finds the other
-# directory, and the bulletin is made there.
-switched_case "switched after the early temporary" "$second" DAYTALLY_AFTER_TEMPORARY
-# Where the run has too few files to begin it early, the temporary is made as the writing
-# phase begins, and a switch after it changes nothing.
-OPEN_FILES=31 switched_case "switched after the writing phase's temporary" "$first" \
+# Right after the temporary is made as the writing phase begins: a switch changes nothing,
+# with as few open files as a run may have too.
+switched_case "switched after the temporary" "$first" DAYTALLY_AFTER_TEMPORARY
+OPEN_FILES=20 switched_case "switched after the temporary, with 20 open files" "$first" \
     DAYTALLY_AFTER_TEMPORARY
+# Right before the temporary is made, once the writing phase has opened the directory: the
+# bulletin goes there all the same.
+switched_case "switched before the temporary" "$first" DAYTALLY_BEFORE_TEMPORARY
 
 # The first try at the temporary file fails, as an interrupted or a taken name would.
 for failure in 4 17; do

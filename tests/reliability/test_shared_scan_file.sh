@@ -5,11 +5,14 @@
 #    to the SysOp's private file, a dangling link in lower case, a hard link to the activity
 #    log, a FIFO) is removed by name: nothing it names is written, the log stays whole and the
 #    run ends with the new bulletin; a directory there makes the run fail with 75 and write
-#    nothing. The scan file has the log's permission bits, so a private log stays private.
+#    nothing. The scan file has the log's permission bits without write for group and others,
+#    so a private log stays private and a log the group may write gives a scan file it may not.
 # 2. Whatever the hostile user does to the name while the run goes on (a forged scan file
-#    renamed over it, a FIFO, a link to /dev/null, at the very moment the writing phase begins)
-#    changes nothing in the bulletin and does not hold the run. A preloaded library stops the
-#    run at that moment until the hostile user's step is done; without one, only part 1 runs.
+#    renamed over it, a FIFO, a link to /dev/null, lines appended to it, at the very moment the
+#    writing phase begins) changes nothing in the bulletin and does not hold the run; nor do
+#    lines that root appends then, as the writing phase reads back only what the scan wrote. A
+#    preloaded library stops the run at that moment until the step is done; without one, only
+#    part 1 runs.
 # shellcheck source-path=SCRIPTDIR source=shared_directory.sh
 source "$(dirname "$0")/shared_directory.sh"
 
@@ -64,27 +67,25 @@ expect_status "a private log" 76
 [ "$(stat -c %a "$node/ACTSCAN.DAT")" = 600 ] || fail "a private log: scan file mode $(stat -c %a "$node/ACTSCAN.DAT")"
 as_hostile cat "$node/ACTSCAN.DAT" >/dev/null 2>&1 && fail "a private log: the hostile user read the scan file"
 
-# 2. While the run goes on: the run waits at the start of its writing phase until the hostile
-# user's step is done (a byte on one FIFO, then one back on the other). With too few files to
-# begin its display file as the scan begins, it makes the file then and reads the scan file
-# back; a run that begins it early never reads the scan file again.
+# 2. While the run goes on: the run waits at the start of its writing phase, before it reads the
+# scan file back, until the step is done (a byte on one FIFO, then one back on the other).
 build_hooks || finish "what was planted as the scan file"
 exchange=$(shared_dir exchange 1777)
 mkfifo -m 666 "$exchange/ready" "$exchange/done"
 pause="echo >'$exchange/ready'; cat '$exchange/done' >/dev/null"
 
-during_case() {  # what, hostile's shell step
-    local what=$1 step=$2
-    fresh_node 0640
+during_case() {  # what, hostile's shell step, log mode, who steps (as_hostile by default)
+    local what=$1 step=$2 who=${4:-as_hostile}
+    fresh_node "${3:-0640}"
     # The hostile user's forged scan file, ready to be put in place.
     printf '%s\r\n' "---------- $today" \
         "09:00 FORGED CALLER [REGULAR] - NOWHERE at 2400 bps $today" \
         "09:30 Signed off NORMALLY - Time Logged: 30 with 30 left" >"$node/forged"
     give "$hostile_uid" 0644 "$node/forged"
     rm -f "$exchange/stepped"
-    (cd "$node" && as_hostile sh -c "cat '$exchange/ready' >/dev/null; $step; echo >'$exchange/stepped'; echo >'$exchange/done'") &
+    (cd "$node" && $who sh -c "cat '$exchange/ready' >/dev/null; $step; echo >'$exchange/stepped'; echo >'$exchange/done'") &
     local hostile=$!
-    OPEN_FILES=31 hooked_sysop_run "$node" DAYTALLY_BEFORE_TEMPORARY="$pause" -- NODE1.CFG
+    hooked_sysop_run "$node" DAYTALLY_BEFORE_TEMPORARY="$pause" -- NODE1.CFG
     if [ ! -e "$exchange/stepped" ]; then
         fail "$what: the run never reached the hostile user's step"
         echo >"$exchange/ready"
@@ -99,5 +100,11 @@ during_case() {  # what, hostile's shell step
 during_case "a forged scan file renamed over it" "mv -f forged ACTSCAN.DAT"
 during_case "a FIFO in its place" "rm -f ACTSCAN.DAT && mkfifo ACTSCAN.DAT"
 during_case "a link to /dev/null in its place" "ln -sfn /dev/null ACTSCAN.DAT"
+# A log the whole group may write: the scan file is the SysOp's alone.
+appended="$exchange/mode"
+during_case "lines appended by a member of the group" \
+    "stat -c %a ACTSCAN.DAT >'$appended'; tail -n 2 forged >>ACTSCAN.DAT || true" 0664
+[ "$(cat "$appended")" = 644 ] || fail "a log of mode 664 gave a scan file of mode $(cat "$appended")"
+during_case "lines appended by root" "tail -n 2 forged >>ACTSCAN.DAT" 0664 env
 
 finish "the scan file against a hostile member of the group"

@@ -166,6 +166,18 @@ TEST_F(ScanActivityLog, WithoutAStartLineFailsWith62AndLeavesAnEmptyScanFile) {
     }
 }
 
+// A scan that fails leaves the progress as a step for every line read would have drawn it, more
+// lines than are drawn at a time.
+TEST_F(ScanActivityLog, AFailedScanShowsEveryLineItRead) {
+    Lines other;
+    for (int i = 0; i < 300; ++i)
+        other.push_back("10:00 line " + std::to_string(i) + " 12/20/92");
+    for (const std::string& end : {std::string(), std::string("\x1A--- 12/21/92\r\n")}) {
+        EXPECT_EQ(failureCode(crlf(other) + end), error::readPastEnd);
+        EXPECT_EQ(progressText(), "Reading Line: 300   ");
+    }
+}
+
 TEST_F(ScanActivityLog, ALogThatCannotBeOpenedCreatesNoScanFile) {
     const struct {
         std::string path;
@@ -289,7 +301,7 @@ TEST_F(ScanActivityLog, NeverRemovesTheLastNameOfAFileToKeep) {
     EXPECT_THROW(createScanFile(0600, keep), RunError);
     EXPECT_EQ(dir.read("ACTSCAN.DAT"), "kept\r\n");
     ASSERT_EQ(link(dir.file("ACTSCAN.DAT").c_str(), dir.file("NODE1.LOG").c_str()), 0);
-    close(createScanFile(0600, keep));
+    EXPECT_TRUE(createScanFile(0600, keep).open());
     EXPECT_EQ(dir.read("NODE1.LOG"), "kept\r\n");
     EXPECT_EQ(dir.read("ACTSCAN.DAT"), "");
 }

@@ -1,6 +1,5 @@
-// The bulletin begun as the scan begins, its caller lines written as the calls are read, is the
-// bulletin the writing phase makes from the scan file read back, which is how a run with too
-// few files to begin it early makes it; a run that fails leaves nothing of it behind.
+// The writing phase makes the bulletin from the scan file read back, the same however few files
+// the run may open; a run that fails before it leaves nothing of it behind.
 #include <gtest/gtest.h>
 
 #include "reliability.h"
@@ -35,30 +34,31 @@ std::string awkwardDay() {
     return log;
 }
 
-TEST(DisplayDraft, GivesTheBulletinOfTheScanFileReadBack) {
+TEST(ScanReadBack, GivesTheSameBulletinWithFewFiles) {
     if (sanitized) GTEST_SKIP() << "the sanitizers need descriptors of their own";
     Node node;
     const std::string log = awkwardDay();
-    TempDir early, late;
-    for (const TempDir* dir : {&early, &late}) {
+    TempDir plenty, few;
+    for (const TempDir* dir : {&plenty, &few}) {
         writeConfiguration(*dir, node);
         dir->write(node.log, log);
         dir->write(node.display, "the old bulletin\r\n");
     }
-    const Outcome begun = runIn(early.path, {node.config});
-    const Outcome readBack = runIn(late.path, {node.config}, {.openFiles = 20});
-    ASSERT_EQ(begun.status, 0) << begun.err;
-    ASSERT_EQ(readBack.status, 0) << readBack.err;
-    const std::string bulletin = early.read(node.display);
-    EXPECT_EQ(bulletin, late.read(node.display));
+    const Outcome usual = runIn(plenty.path, {node.config});
+    const Outcome limited = runIn(few.path, {node.config}, {.openFiles = 20});
+    ASSERT_EQ(usual.status, 0) << usual.err;
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    const std::string bulletin = plenty.read(node.display);
+    EXPECT_EQ(bulletin, few.read(node.display));
     EXPECT_NE(bulletin.find("NODE CALLER 999"), std::string::npos);
-    EXPECT_EQ(begun.out, readBack.out);
-    EXPECT_EQ(early.names(), late.names());
+    EXPECT_EQ(bulletin.find("OLD CALL"), std::string::npos);
+    EXPECT_EQ(usual.out, limited.out);
+    EXPECT_EQ(plenty.names(), few.names());
 }
 
 // Whatever ends the run before its writing phase, the old bulletin stays and no temporary file
 // is left beside it.
-TEST(DisplayDraft, AFailedRunLeavesNothingOfIt) {
+TEST(ScanReadBack, AFailedRunLeavesNothingOfIt) {
     Node node;
     const struct {
         const char* what;
