@@ -89,6 +89,12 @@ void DisplayDraft::takeCall(std::string_view lineBefore, std::string_view signOf
     if (callers_ != nullptr) callers_->writeCallerLine(lineBefore, signOffLine, kind);
 }
 
+void DisplayDraft::dropCalls() {
+    callers_.reset();
+    begun_.writer.reset();
+    begun_.file.reset();
+}
+
 void writeDisplayFile(Run& run, DisplayDraft* draft) {
     noteFile(run, "display file", run.settings.displayFilePath, 4);
     BegunFile none;

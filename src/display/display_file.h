@@ -30,6 +30,8 @@ class DisplayDraft : public CallTaker {
 
     void takeCall(std::string_view lineBefore, std::string_view signOffLine,
                   SignOffKind kind) override;
+    // The draft is given up: the writing phase reads the scan file back.
+    void dropCalls() override;
 
  private:
     friend void writeDisplayFile(Run& run, DisplayDraft* draft);

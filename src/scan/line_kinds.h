@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,37 @@ std::string_view dateField(std::string_view line);
 // system date (MM-DD-YYYY). The year is not compared, so a BBS whose clock was set back whole
 // years keeps working; a date field shorter than 5 characters never matches.
 bool isTodaysDay(std::string_view dateField, std::string_view systemDate);
+
+// The day a real date MM/DD/YY stands for (two digits, "/", two digits, "/", two digits; a
+// month 01-12 and a day that month has; YY 80-99 in the 1900s, else the 2000s), counted in days
+// from any fixed day; nothing for any other text.
+std::optional<long> realDate(std::string_view dateField);
+
+// Tells, of each line after the start line, whether it shows the start line to have been today's
+// day of an earlier year: a time-stamped line whose date field is a real date two days or more
+// after the start line's. A log that is never rotated holds every year's day of today; a log
+// that runs into the next day does not end today's part. A start line whose date field is no
+// real date is never shown to be earlier.
+class EarlierYearWatch {
+ public:
+    explicit EarlierYearWatch(std::string_view startLine);
+
+    // Asked of every line: a line that does not begin with a digit, or ends with the start
+    // line's own date field, costs a comparison or two.
+    bool showsEarlierYear(std::string_view line) const {
+        if (!startDay_ || line.size() < 8 || line.front() < '0' || line.front() > '9') return false;
+        const std::string_view field = line.substr(line.size() - 8);
+        if (field[2] != '/' || field[5] != '/' || field == std::string_view(startField_.data(), 8))
+            return false;
+        return isTwoDaysOrMoreLater(field);
+    }
+
+ private:
+    bool isTwoDaysOrMoreLater(std::string_view field) const;
+
+    std::array<char, 8> startField_{};
+    std::optional<long> startDay_;
+};
 
 // Begins with a digit.
 bool isTimeStampedLine(std::string_view line);

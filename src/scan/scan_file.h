@@ -23,4 +23,8 @@ bool namesTheScanFile(const std::string& path);
 // would take the last name of one of the `keep` files (the run's own configuration or log).
 int createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
 
+// Cuts the scan file open at `fd` back to its first `length` bytes, where the next write goes:
+// by its descriptor, never by its name, so it stays the file this run made.
+void cutScanFile(int fd, off_t length);
+
 }  // namespace daytally

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/line_writer.h"
@@ -59,8 +61,12 @@ void scanActivityLog(Run& run, CallTaker* calls) {
                               std::string(scanFileName) + ", which each run makes anew");
     }
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
-    scanFile.describeAs(subjectOf(run.note));
+    std::optional<LineWriter> scanFile;
+    scanFile.emplace(createScanFile(fileMode(log.fd()), keep));
+    scanFile->describeAs(subjectOf(run.note));
+    // What the scan started from, for a scan that starts over.
+    const DailyCounters countedBefore = run.counters;
+    constexpr off_t partStart = 0;
     run.today = run.clock.today();
     noteFile(
         run, "activity log", run.settings.activityLogPath, 1,
@@ -69,25 +75,46 @@ void scanActivityLog(Run& run, CallTaker* calls) {
     // The line copied before the current one, kept as the reader may move it.
     std::string before;
     const auto copy = [&](std::string_view line) {
-        scanFile.writeLine(line);
+        scanFile->writeLine(line);
         if (calls == nullptr) return;
         if (const auto kind = signOffKindOf(line)) calls->takeCall(before, line, *kind);
         before.assign(line);
     };
-    const std::string_view startLine = findStartLine(log, run, tally);
-    copy(startLine);
-    tally.step();
-    countEvents(startLine, run.counters);
+    // The start line takes a step of its own after it is written.
+    const auto begin = [&](std::string_view startLine) {
+        copy(startLine);
+        tally.step();
+        countEvents(startLine, run.counters);
+        run.startDateField.assign(dateField(startLine));
+        return EarlierYearWatch(startLine);
+    };
+    const auto startOver = [&] {
+        const int fd = scanFile->release();
+        scanFile.reset();
+        cutScanFile(fd, partStart);
+        scanFile.emplace(fd);
+        scanFile->describeAs(subjectOf(run.note));
+        run.counters = countedBefore;
+        before.clear();
+        run.startDateField.clear();
+        if (calls != nullptr) calls->dropCalls();
+    };
+    EarlierYearWatch watch = begin(findStartLine(log, run, tally));
 
     std::string_view line;
     while (log.nextLine(line)) {
         tally.step();
+        if (watch.showsEarlierYear(line)) [[unlikely]] {
+            startOver();
+            watch = begin(findStartLine(log, run, tally));
+            continue;
+        }
         countEvents(line, run.counters);
         if (isCopiedLine(line)) copy(line);
     }
     log.close();
     tally.show();
-    run.scanFile = FileDescriptor(scanFile.release());
+    run.scanFile = FileDescriptor(scanFile->release());
 }
 
 }  // namespace daytally

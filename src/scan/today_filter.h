@@ -14,6 +14,9 @@ class CallTaker {
  public:
     virtual void takeCall(std::string_view lineBefore, std::string_view signOffLine,
                           SignOffKind kind) = 0;
+    // The scan starts over (the start line was today's day of an earlier year): every call
+    // taken so far is dropped.
+    virtual void dropCalls() = 0;
 
  protected:
     ~CallTaker() = default;
@@ -21,8 +24,10 @@ class CallTaker {
 
 // Copies today's relevant lines of the activity log into ACTSCAN.DAT in the current directory,
 // counting the day's events and stepping the progress display for every line, and hands each
-// call to `calls` where there is one. The scan file stays open in run.scanFile for the writing
-// phase.
+// call to `calls` where there is one. A later line that shows the start line to be today's day
+// of an earlier year (EarlierYearWatch) drops what was copied, counted and handed on, and the
+// search for the start line goes on from the next line. The scan file stays open in run.scanFile
+// for the writing phase.
 void scanActivityLog(Run& run, CallTaker* calls = nullptr);
 
 }  // namespace daytally
