@@ -1,5 +1,6 @@
 #include "driver/configuration.h"
 
+#include "common/colour_codes.h"
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/text.h"
@@ -31,7 +32,7 @@ void normaliseSettings(Settings& settings) {
     settings.activityLogPathAsWritten = withoutTrailingBlanks(settings.activityLogPath);
     settings.activityLogPath = upperCaseText(settings.activityLogPathAsWritten);
     settings.displayFilePath = withoutTrailingBlanks(settings.displayFilePath);
-    settings.bbsName = centreText(settings.bbsName, 45);
+    settings.bbsName = centreVisible(settings.bbsName, 45);
 }
 
 }  // namespace daytally

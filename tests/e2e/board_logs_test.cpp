@@ -191,6 +191,22 @@ TEST(BoardLogs, NoControlByteReachesTheBulletin) {
     EXPECT_EQ(dir.read("ACTSCAN.DAT"), crlf(log));
 }
 
+// Colour codes in the names take no column: the frame keeps its right edge and its colours.
+TEST(BoardLogs, ColouredNamesKeepTheFrame) {
+    const std::string today = todayLogDate();
+    const std::string name = "@0E@The Lighthouse BBS @0B@- Node 2";
+    const Board board = runBoard({"---------- " + today}, "Y", name, "@0B@Sam SysOp");
+    EXPECT_EQ(board.result.status, 0) << board.result.err;
+    ASSERT_GE(board.bulletin.size(), 4u);
+    const std::string shade(15, '\xB0');
+    EXPECT_EQ(board.bulletin[1], "\xB3" + shade + std::string(10, ' ') + name +
+                                     std::string(9, ' ') + "@1F@ " + shade + "\xB3");
+    EXPECT_EQ(visibleText(board.bulletin[1]).size(), 79u);
+    EXPECT_EQ(visibleText(board.bulletin[3]).size(), 79u);
+    EXPECT_EQ(board.bulletin[3],
+              "@0F@" + std::string(29, ' ') + "Your SysOp: @0B@Sam SysOp" + std::string(29, ' '));
+}
+
 // A day with no call yet is headed by the start line's date.
 TEST(BoardLogs, ADayWithNoCallShowsItsDate) {
     const std::string today = todayLogDate();
