@@ -207,6 +207,22 @@ TEST(BoardLogs, ColouredNamesKeepTheFrame) {
               "@0F@" + std::string(29, ' ') + "Your SysOp: @0B@Sam SysOp" + std::string(29, ' '));
 }
 
+// A configuration file from a Linux editor: a byte order mark, names in UTF-8.
+TEST(BoardLogs, AConfigurationFileFromALinuxEditor) {
+    const std::string today = todayLogDate();
+    TempDir dir;
+    dir.write("NODE1.LOG", crlf({"---------- " + today}));
+    dir.write("NODE1.CFG", "\xEF\xBB\xBF" + crlf({"NODE1.LOG", "Caf\xC3\xA9 BBS \xE2\x95\x90",
+                                                  "Jos\xC3\xA9", "TODAY.BBS", "Y"}));
+    const RunResult result = runProgram(dir, {"NODE1.CFG"});
+    EXPECT_EQ(result.status, 0) << result.err << result.detail;
+    const Lines bulletin = splitCrLf(dir.read("TODAY.BBS"));
+    ASSERT_GE(bulletin.size(), 4u);
+    EXPECT_NE(bulletin[1].find(std::string(18, ' ') + "Caf\x82 BBS \xCD" + std::string(17, ' ')),
+              std::string::npos);
+    EXPECT_NE(bulletin[3].find("Your SysOp: Jos\x82 "), std::string::npos);
+}
+
 // A day with no call yet is headed by the start line's date.
 TEST(BoardLogs, ADayWithNoCallShowsItsDate) {
     const std::string today = todayLogDate();
