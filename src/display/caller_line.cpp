@@ -73,7 +73,8 @@ static_assert(blanks.size() >= std::max({timeWidth, nameWidth, placeWidth}));
 // The visible texts of one call, in the order of the line: views into its two lines, or into
 // its caller fields. Three are padded as the line is joined: the logon time to 5 characters,
 // the caller name to at least 19 and the place to exactly 21 (the fields already are). Those
-// that come from the log are defused as they are copied into the line.
+// that come from the log are defused as they are copied into the line, unless the call's two
+// lines hold nothing to defuse.
 struct CallTexts {
     std::string_view logonDate, logonTime, callerName, place, logoffTime, speed;
     const Piece* newUserFlag;
@@ -81,6 +82,7 @@ struct CallTexts {
     const Piece* exceededFlag;
     std::string_view minutes;
     std::size_t placeRoom = placeWidth;  // the place's columns, fewer where a long name took some
+    bool unshownBytes = true;            // the texts from the log may hold bytes to defuse
 };
 
 CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
@@ -208,7 +210,7 @@ class LineJoiner {
     // A text cut from the log: no display code of its own reaches the bulletin.
     char* putFromLog(char* out, std::string_view text) const {
         char* const end = put(out, text);
-        defuseDisplayCodes(out, end);
+        if (texts_.unshownBytes) defuseDisplayCodes(out, end);
         return end;
     }
     // A text from the log padded with blanks to at least `width`.
@@ -269,6 +271,7 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
         if (const auto form = listCall(run_, counters_, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
             fitNameBesidePlace(texts);
+            texts.unshownBytes = holdsUnshownBytes(logonLine) || holdsUnshownBytes(signOffLine);
             writeLineOf(writeLine_, texts, kind, *form);
         }
     }

@@ -55,16 +55,13 @@ std::optional<long> realDate(std::string_view field) {
 EarlierYearWatch::EarlierYearWatch(std::string_view startLine) {
     const std::string_view field = dateField(startLine);
     startDay_ = realDate(field);
-    if (startDay_) std::copy(field.begin(), field.end(), startField_.begin());
+    if (startDay_) std::memcpy(&startField_, field.data(), 8);
 }
 
 bool EarlierYearWatch::isTwoDaysOrMoreLater(std::string_view field) const {
+    if (!startDay_) return false;
     const auto day = realDate(field);
     return day && *day - *startDay_ >= 2;
-}
-
-bool isTimeStampedLine(std::string_view line) {
-    return beginsWithDigit(line);
 }
 
 bool isSystemLine(std::string_view line) {

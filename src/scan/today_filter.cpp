@@ -104,13 +104,15 @@ void scanActivityLog(Run& run, CallTaker* calls) {
     std::string_view line;
     while (log.nextLine(line)) {
         tally.step();
-        if (watch.showsEarlierYear(line)) [[unlikely]] {
+        // Only a time-stamped line can be copied or show an earlier year: one test for both.
+        const bool timeStamped = isTimeStampedLine(line);
+        if (timeStamped && watch.showsEarlierYear(line)) [[unlikely]] {
             startOver();
             watch = begin(findStartLine(log, run, tally));
             continue;
         }
         countEvents(line, run.counters);
-        if (isCopiedLine(line)) copy(line);
+        if (timeStamped && isCopiedLine(line)) copy(line);
     }
     log.close();
     tally.show();
