@@ -89,11 +89,11 @@ void scanActivityLog(Run& run, CallTaker* calls) {
         return EarlierYearWatch(startLine);
     };
     const auto startOver = [&] {
+        // The lines written so far are handed to the file and cut off it: the buffer goes too.
         const int fd = scanFile->release();
-        scanFile.reset();
-        cutScanFile(fd, partStart);
         scanFile.emplace(fd);
         scanFile->describeAs(subjectOf(run.note));
+        cutScanFile(fd, partStart);
         run.counters = countedBefore;
         before.clear();
         run.startDateField.clear();
