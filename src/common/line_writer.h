@@ -30,6 +30,8 @@ class LineWriter {
     void write(std::string_view bytes);
     // Writes out the buffer; a short write is error 61.
     void flush();
+    // Drops what is buffered and not yet written, for a file cut back by its owner.
+    void discard() { used_ = 0; }
 
  private:
     void writeOut(const char* bytes, std::size_t size);

@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include <optional>
+
 namespace daytally {
 
 namespace {
@@ -50,6 +52,63 @@ std::string glyphUtf8(unsigned char byte) {
     std::string out;
     appendUtf8(out, cp437Glyph(byte));
     return out;
+}
+
+namespace {
+
+// The byte 128 to 255 whose glyph is `c`, or 0 where none is.
+unsigned char highByteOf(char32_t c) {
+    for (unsigned byte = 128; byte < 256; ++byte) {
+        if (glyphs[byte] == c) return static_cast<unsigned char>(byte);
+    }
+    return 0;
+}
+
+// The next character of UTF-8 text at `at`, moving past it; nothing where the bytes are no
+// valid UTF-8 (a stray or missing continuation, an overlong form, a surrogate, past U+10FFFF).
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length;
+    char32_t c;
+    char32_t least;
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() - at < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    at += length;
+    return c;
+}
+
+}  // namespace
+
+std::string cp437FromUtf8(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = nextCodePoint(text, at);
+        if (!c) return std::string(text);
+        // A byte below 128 is the text's own and the same in both; above, only glyphs of bytes
+        // 128 to 255 are taken, so that no control byte is made.
+        const unsigned char byte = *c < 0x80 ? static_cast<unsigned char>(*c) : highByteOf(*c);
+        if (*c >= 0x80 && byte == 0) return std::string(text);
+        converted += static_cast<char>(byte);
+    }
+    return converted;
 }
 
 int ansiColour(int dosColour) {

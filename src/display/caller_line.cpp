@@ -64,18 +64,25 @@ std::optional<Counter> kindCounter(SignOffKind kind) {
     return std::nullopt;
 }
 
+constexpr std::size_t timeWidth = 5;
+constexpr std::size_t nameWidth = 19;
+constexpr std::size_t placeWidth = 21;
+constexpr std::string_view blanks = "                        ";
+static_assert(blanks.size() >= std::max({timeWidth, nameWidth, placeWidth}));
+
 // The visible texts of one call, in the order of the line: views into its two lines, or into
 // its caller fields. Three are padded as the line is joined: the logon time to 5 characters,
 // the caller name to at least 19 and the place to exactly 21 (the fields already are). Those
-// that come from the log have their "@" written as "?" as they are copied into the line,
-// unless the call's two lines hold none.
+// that come from the log are defused as they are copied into the line, unless the call's two
+// lines hold nothing to defuse.
 struct CallTexts {
     std::string_view logonDate, logonTime, callerName, place, logoffTime, speed;
     const Piece* newUserFlag;
     const Piece* carrierFlag;
     const Piece* exceededFlag;
     std::string_view minutes;
-    bool atSigns = true;  // the texts from the log may hold an "@"
+    std::size_t placeRoom = placeWidth;  // the place's columns, fewer where a long name took some
+    bool unshownBytes = true;            // the texts from the log may hold bytes to defuse
 };
 
 CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
@@ -90,6 +97,20 @@ CallTexts textsOf(const CallFields& fields, SignOffKind kind) {
             kind == SignOffKind::CarrierDrop ? &carrierMark : &noMark,
             kind == SignOffKind::ExceededTime ? &exceededMark : &noMark,
             fields.minutes};
+}
+
+// A name longer than 19 characters takes its extra columns from the blanks that end the place,
+// leaving it one, and is cut where they run out: so a caller line keeps to 80 columns.
+void fitNameBesidePlace(CallTexts& texts) {
+    if (texts.callerName.size() <= nameWidth) return;
+    const std::string_view place = texts.place.substr(0, texts.placeRoom);
+    const std::size_t shown = place.find_last_not_of(' ') + 1;  // 0 for blanks only
+    const std::size_t trailing = texts.placeRoom - shown;
+    const std::size_t taken =
+        std::min(texts.callerName.size() - nameWidth, trailing > 0 ? trailing - 1 : 0);
+    texts.callerName = texts.callerName.substr(0, nameWidth + taken);
+    texts.placeRoom -= taken;
+    if (texts.place.size() > texts.placeRoom) texts.place = texts.place.substr(0, texts.placeRoom);
 }
 
 // Counts the call and picks its form, or nothing when it is not listed.
@@ -125,12 +146,6 @@ std::optional<LineForm> listCall(const Run& run, DailyCounters& counters, const 
     }
 }
 
-constexpr std::size_t timeWidth = 5;
-constexpr std::size_t nameWidth = 19;
-constexpr std::size_t placeWidth = 21;
-constexpr std::string_view blanks = "                        ";
-static_assert(blanks.size() >= std::max({timeWidth, nameWidth, placeWidth}));
-
 // Joins the texts of a call into one caller line: first measured, then copied into room of
 // that size.
 class LineJoiner {
@@ -153,7 +168,7 @@ class LineJoiner {
             length += text.size();
         }
         return length + std::max(texts_.logonTime.size(), timeWidth) +
-               std::max(texts_.callerName.size(), nameWidth) + placeWidth;
+               std::max(texts_.callerName.size(), nameWidth) + texts_.placeRoom;
     }
 
     void join(char* out) const {
@@ -165,7 +180,7 @@ class LineJoiner {
         out = put(out, s[1]);
         out = padded(out, texts_.callerName, nameWidth);
         out = put(out, noMark);
-        out = padded(out, texts_.place.substr(0, placeWidth), placeWidth);
+        out = padded(out, texts_.place.substr(0, texts_.placeRoom), texts_.placeRoom);
         out = put(out, s[2]);
         out = putFromLog(out, texts_.logoffTime);
         out = put(out, s[3]);
@@ -195,7 +210,7 @@ class LineJoiner {
     // A text cut from the log: no display code of its own reaches the bulletin.
     char* putFromLog(char* out, std::string_view text) const {
         char* const end = put(out, text);
-        if (texts_.atSigns) defuseDisplayCodes(out, end);
+        if (texts_.unshownBytes) defuseDisplayCodes(out, end);
         return end;
     }
     // A text from the log padded with blanks to at least `width`.
@@ -231,8 +246,7 @@ void writeLineOf(const LineSink& writeLine, const CallTexts& texts, SignOffKind 
 
 std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
                                std::string_view showLocals) {
-    const bool remote = firstChars(fields.speed(), 5) != firstChars(localSpeed, 5);
-    if (!remote) {
+    if (fields.local) {
         if (showLocals != "Y") return std::nullopt;
         return LineForm::Local;
     }
@@ -241,7 +255,9 @@ std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
 }
 
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form) {
-    const LineJoiner joiner(textsOf(fields, kind), kind, form);
+    CallTexts texts = textsOf(fields, kind);
+    fitNameBesidePlace(texts);
+    const LineJoiner joiner(texts, kind, form);
     std::string line(joiner.length() + LineJoiner::slack, ' ');
     joiner.join(line.data());
     line.resize(joiner.length());
@@ -254,7 +270,8 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
         logonDate_.assign(fields->logonDate);
         if (const auto form = listCall(run_, run_.counters, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
-            texts.atSigns = fields->atSign;
+            fitNameBesidePlace(texts);
+            texts.unshownBytes = holdsUnshownBytes(logonLine) || holdsUnshownBytes(signOffLine);
             writeLineOf(writeLine_, texts, kind, *form);
         }
     }

@@ -14,7 +14,8 @@ namespace daytally {
 enum class LineForm { Regular, NewUser, Local };
 
 // The form of a call's caller line, or nothing when the call is not listed: a remote call of
-// today's month and day, a local logon (or a call at 38400 bps) when locals are shown.
+// today's month and day (at any speed), a local logon (a line without "bps") when locals are
+// shown.
 std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
                                std::string_view showLocals);
 
@@ -33,8 +34,11 @@ class CallerLines {
     void writeCallerLine(std::string_view logonLine, std::string_view signOffLine,
                          SignOffKind kind);
 
-    // The date field of the last well-formed call's logon line; it heads the statistics.
-    const std::string& logonDate() const { return logonDate_; }
+    // The date that heads the statistics: the date field of the last well-formed call's logon
+    // line, or, on a day with no call yet, the start line's date field.
+    const std::string& logonDate() const {
+        return logonDate_.empty() ? run_.startDateField : logonDate_;
+    }
 
  private:
     Run& run_;

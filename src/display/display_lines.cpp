@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/colour_codes.h"
 #include "common/release.h"
 #include "common/text.h"
 #include "display/log_text.h"
@@ -16,6 +17,7 @@ constexpr char horizontal = '\xC4';
 constexpr char vertical = '\xB3';
 constexpr char lightShade = '\xB0';
 constexpr char doubleHorizontal = '\xCD';
+constexpr std::string_view frameColours = "@1F@";
 
 std::string centred(std::string text) {
     centreLine(text);
@@ -53,7 +55,7 @@ std::string statisticsLine(const std::array<std::string, statisticsColumns.size(
 }  // namespace
 
 void centreLine(std::string& text) {
-    text = centreText(text, lineWidth);
+    text = centreVisible(text, lineWidth);
 }
 
 std::string separatorBar() {
@@ -63,8 +65,11 @@ std::string separatorBar() {
 std::array<std::string, headLineCount> headLines(const Settings& settings) {
     const std::string rule(lineWidth - 2, horizontal);
     return {
-        "@CLS@@1F@\xDA" + rule + "\xBF",
-        vertical + shades() + " " + settings.bbsName + " " + shades() + vertical,
+        "@CLS@" + std::string(frameColours) + "\xDA" + rule + "\xBF",
+        // A name in colours of its own gives the shading and the frame theirs back.
+        vertical + shades() + " " + settings.bbsName +
+            (holdsColourCode(settings.bbsName) ? std::string(frameColours) : std::string()) + " " +
+            shades() + vertical,
         "\xC0" + rule + "\xD9",
         "@0F@" + centred("Your SysOp: " + settings.sysopName),
         "@0E@" + centred("C = Carrier Drop   N = New User   X = Exceeded Time"),

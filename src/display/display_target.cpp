@@ -10,6 +10,7 @@
 #include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "common/text.h"
+#include "common/write_permission.h"
 #include "scan/scan_file.h"
 
 namespace daytally {
@@ -25,15 +26,6 @@ void refuseOwnFiles(const ParentDirectory& where, const struct stat* existing,
     if (own.currentDirectory.known() && identityOf(where.directory.get()) == own.currentDirectory &&
         upperCaseText(where.name) == scanFileName)
         throw failureSaying(error::accessDenied, "is the run's own scan file");
-}
-
-// A display file the SysOp made read-only stays protected, as it would if opened in place;
-// root, whom no permission refuses, goes by the mode bits.
-void requireWritable(const ParentDirectory& where, const struct stat& info) {
-    if (faccessat(where.directory.get(), where.name.c_str(), W_OK, AT_EACCESS) != 0)
-        throw writeRefusal(errno, where.directory.get(), where.name, info);
-    if (geteuid() == 0 && (info.st_mode & 0222) == 0)
-        throw writeRefusal(EACCES, where.directory.get(), where.name, info);
 }
 
 // Where the display file goes and what stands there, after every check that refuses it.

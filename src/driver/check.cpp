@@ -209,7 +209,12 @@ void checkToday(Check& check, Run& run, int log) {
         if (const auto kind = signOffKindOf(line)) callers.writeCallerLine(previous, line, *kind);
         previous.assign(line);
     };
-    if (const auto failure = failureOf([&] { start = copyToday(run, reader, tally, list); })) {
+    const auto startOver = [&] {
+        calls = 0;
+        previous.clear();
+    };
+    if (const auto failure =
+            failureOf([&] { start = copyToday(run, reader, tally, list, startOver); })) {
         check.fail(
             what + ": " +
                 (failure->code == error::readPastEnd ? "none in the log" : wordsOf(*failure)),

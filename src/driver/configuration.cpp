@@ -1,12 +1,16 @@
 #include "driver/configuration.h"
 
+#include "common/colour_codes.h"
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/text.h"
+#include "console/cp437.h"
 
 namespace daytally {
 
 namespace {
+
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // A DOS file name holds no blanks at its end: a path written with some names the same file.
 std::string withoutTrailingBlanks(std::string_view path) {
@@ -28,10 +32,16 @@ FileIdentity readConfiguration(std::string_view path, Settings& settings) {
 }
 
 void normaliseSettings(Settings& settings) {
+    // An editor's byte order mark at the start of the file is no part of the path.
+    if (settings.activityLogPath.starts_with(utf8ByteOrderMark))
+        settings.activityLogPath.erase(0, utf8ByteOrderMark.size());
+    // Names typed in UTF-8 are shown in the BBS's code page; the paths are the file system's bytes.
+    settings.bbsName = cp437FromUtf8(settings.bbsName);
+    settings.sysopName = cp437FromUtf8(settings.sysopName);
     settings.activityLogPathAsWritten = withoutTrailingBlanks(settings.activityLogPath);
     settings.activityLogPath = upperCaseText(settings.activityLogPathAsWritten);
     settings.displayFilePath = withoutTrailingBlanks(settings.displayFilePath);
-    settings.bbsName = centreText(settings.bbsName, 45);
+    settings.bbsName = centreVisible(settings.bbsName, 45);
 }
 
 }  // namespace daytally

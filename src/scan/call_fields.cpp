@@ -17,19 +17,16 @@ struct LogonMarks {
     long bps = 0;
     long at = 0;
     long locally = 0;
-    bool atSign = false;  // "@" anywhere
 };
 
 LogonMarks logonMarks(std::string_view logon) {
-    const auto found = findTexts<"[", "]", "bps", "at", "locally", "@">(logon);
-    return {found[0], found[1], found[2], found[3], found[4], found[5] != 0};
+    const auto found = findTexts<"[", "]", "bps", "at", "locally">(logon);
+    return {found[0], found[1], found[2], found[3], found[4]};
 }
 
 // The minutes between "Logged:" and the blank before "with"; false when they cannot be cut.
-// Also tells whether the sign-off line holds an "@".
-bool cutMinutes(std::string_view signOff, std::string_view& minutes, bool& atSign) {
-    const auto found = findTexts<"Time Logged:", "Logged:", "with", "@">(signOff);
-    atSign = found[3] != 0;
+bool cutMinutes(std::string_view signOff, std::string_view& minutes) {
+    const auto found = findTexts<"Time Logged:", "Logged:", "with">(signOff);
     minutes = " ";
     if (found[0] == 0) return true;
     const long start = found[1] + 7;
@@ -80,12 +77,26 @@ bool cutSpeed(std::string_view logon, const LogonMarks& marks, SpeedText& speed)
     return true;
 }
 
+// The column of the "at" that ends a remote caller's place: that of the last " at " from the
+// place start on that ends before the first "bps", so that an "at" inside the caller's name
+// ("Natalie Batista") or the place ("Seattle, WA") does not end it; without one, the first
+// "at" of the line, 0 when there is none.
+long placeEnd(std::string_view logon, const LogonMarks& marks, long start) {
+    constexpr std::string_view spacedAt = " at ";
+    if (marks.bps > static_cast<long>(spacedAt.size())) {
+        const auto found = logon.rfind(spacedAt, static_cast<std::size_t>(marks.bps) - 1 - 4);
+        if (found != std::string_view::npos && static_cast<long>(found) + 1 >= start)
+            return static_cast<long>(found) + 2;
+    }
+    return marks.at;
+}
+
 // A line with no start or no end of a place of its own has no place.
 bool cutPlace(std::string_view logon, const LogonMarks& marks, std::string_view& place) {
     if (marks.close == 0) return true;
-    const long end = marks.locally > 0 ? marks.locally - 4 : marks.at;
-    if (end == 0 && marks.locally == 0) return true;
     const long start = marks.close + 4;
+    const long end = marks.locally > 0 ? marks.locally - 4 : placeEnd(logon, marks, start);
+    if (end == 0 && marks.locally == 0) return true;
     if (end - start < 0) return false;
     place = cutText(logon, start, end - start);
     return true;
@@ -109,8 +120,7 @@ std::optional<CallFields> callFields(std::string_view logonLine, std::string_vie
     const std::string_view head = firstChars(logonLine, marks.bracket - 2);
     std::string_view minutes, place;
     SpeedText speed;
-    bool atSign = false;
-    if (!cutMinutes(signOffLine, minutes, atSign) || !cutSpeed(logonLine, marks, speed) ||
+    if (!cutMinutes(signOffLine, minutes) || !cutSpeed(logonLine, marks, speed) ||
         !cutPlace(logonLine, marks, place)) {
         return std::nullopt;
     }
@@ -123,7 +133,7 @@ std::optional<CallFields> callFields(std::string_view logonLine, std::string_vie
                       firstChars(signOffLine, 5),
                       speed,
                       minutes,
-                      marks.atSign || atSign};
+                      marks.bps == 0};
 }
 
 }  // namespace daytally

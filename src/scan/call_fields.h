@@ -27,12 +27,12 @@ struct CallFields {
     // characters before it. Without "bps": "38400 ".
     std::array<char, speedWidth> speedText{};
     std::string_view minutes;  // after "Logged:" to 2 before "with", or one blank
-    bool atSign = false;       // either line holds an "@" anywhere
+    bool local = false;        // no "bps": a local logon, whatever the speed of a remote call
 
     std::string_view speed() const { return {speedText.data(), speedText.size()}; }
 };
 
-// The speed a logon line without "bps" gets: a local logon.
+// The speed a logon line without "bps" shows: a local logon.
 inline constexpr std::string_view localSpeed = "38400 ";
 
 // The fields of the call whose sign-off line of `kind` follows `logonLine`; nothing when the

@@ -1,14 +1,13 @@
 #include "scan/line_kinds.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "common/text.h"
 
 namespace daytally {
 
 namespace {
-bool beginsWithDigit(std::string_view line) {
-    return !line.empty() && line.front() >= '0' && line.front() <= '9';
-}
-
 // The phrase stands at column 7; inline, as the filter asks this of every line.
 template <std::size_t N>
 bool atColumn7(std::string_view line, const char (&phrase)[N]) {
@@ -31,8 +30,34 @@ bool isTodaysDay(std::string_view dateField, std::string_view systemDate) {
            dateField.substr(3, 2) == systemDate.substr(3, 2);
 }
 
-bool isTimeStampedLine(std::string_view line) {
-    return beginsWithDigit(line);
+std::optional<long> realDate(std::string_view field) {
+    if (field.size() != 8 || field[2] != '/' || field[5] != '/') return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const char tens = field[3 * i];
+        const char ones = field[3 * i + 1];
+        if (!digit(tens) || !digit(ones)) return std::nullopt;
+        parts[i] = (tens - '0') * 10 + (ones - '0');
+    }
+    const int year = parts[2] >= 80 ? 1900 + parts[2] : 2000 + parts[2];
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(parts[0])),
+                                           std::chrono::day(static_cast<unsigned>(parts[1]))};
+    if (!date.ok()) return std::nullopt;
+    return std::chrono::sys_days(date).time_since_epoch().count();
+}
+
+EarlierYearWatch::EarlierYearWatch(std::string_view startLine) {
+    const std::string_view field = dateField(startLine);
+    startDay_ = realDate(field);
+    if (startDay_) std::memcpy(&startField_, field.data(), 8);
+}
+
+bool EarlierYearWatch::isTwoDaysOrMoreLater(std::string_view field) const {
+    if (!startDay_) return false;
+    const auto day = realDate(field);
+    return day && *day - *startDay_ >= 2;
 }
 
 bool isSystemLine(std::string_view line) {

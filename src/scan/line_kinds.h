@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -22,7 +24,49 @@ std::string_view dateField(std::string_view line);
 bool isTodaysDay(std::string_view dateField, std::string_view systemDate);
 
 // Begins with a digit.
-bool isTimeStampedLine(std::string_view line);
+inline bool isTimeStampedLine(std::string_view line) {
+    return !line.empty() && line.front() >= '0' && line.front() <= '9';
+}
+
+// The day a real date MM/DD/YY stands for (two digits, "/", two digits, "/", two digits; a
+// month 01-12 and a day that month has; YY 80-99 in the 1900s, else the 2000s), counted in days
+// from any fixed day; nothing for any other text.
+std::optional<long> realDate(std::string_view dateField);
+
+// Tells, of each line after the start line, whether it shows the start line to have been today's
+// day of an earlier year: a time-stamped line whose date field is a real date two days or more
+// after the start line's. A log that is never rotated holds every year's day of today; a log
+// that runs into the next day does not end today's part. A start line whose date field is no
+// real date is never shown to be earlier.
+class EarlierYearWatch {
+ public:
+    explicit EarlierYearWatch(std::string_view startLine);
+
+    // Asked of every line: a line that does not begin with a digit, or ends with the start
+    // line's own date field, costs a comparison or two.
+    bool showsEarlierYear(std::string_view line) const {
+        if (line.size() < 8 || !isTimeStampedLine(line)) return false;
+        std::uint64_t field;
+        std::memcpy(&field, line.data() + line.size() - 8, 8);
+        // Both "/" where a date has them, and not the start line's own date.
+        if ((field & slashes) != slashesWanted || field == startField_) return false;
+        return isTwoDaysOrMoreLater(line.substr(line.size() - 8));
+    }
+
+ private:
+    bool isTwoDaysOrMoreLater(std::string_view field) const;
+
+    // The date field's 8 bytes as one word: its bytes 3 and 6 (from 1) hold "/" in a date, which
+    // lie 16 and 40 bits in from either end.
+    static constexpr std::uint64_t slashes =
+        (std::uint64_t{0xFF} << 16) | (std::uint64_t{0xFF} << 40);
+    static constexpr std::uint64_t slashesWanted =
+        (std::uint64_t{'/'} << 16) | (std::uint64_t{'/'} << 40);
+    // Never equal to a line's field where the start line has no real date: no "/" in it.
+    std::uint64_t startField_ = 0;
+    std::optional<long> startDay_;
+};
+
 // A time-stamped line with "READY", "EVENT", "BBS" or "*" at column 7.
 bool isSystemLine(std::string_view line);
 // A line after the start line that goes to the scan file: time-stamped and no system line.

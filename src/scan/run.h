@@ -28,6 +28,8 @@ struct Run {
     // Today's date as MM-DD-YYYY, read once when the scan begins: a run that goes past
     // midnight keeps to the day it began.
     std::string today{};
+    // The start line's date field (its last 8 characters), once the scan has found it.
+    std::string startDateField{};
     // The scan file as the scan wrote it, kept open for the writing phase, which reads it
     // back from here rather than by its name.
     FileDescriptor scanFile{};

@@ -135,4 +135,14 @@ FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
     return file;
 }
 
+void cutScanFile(int fd, off_t length) {
+    int result;
+    do {
+        result = ftruncate(fd, length);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 || lseek(fd, length, SEEK_SET) != length) {
+        throw RunError{errorCodeFor(errno), errno};
+    }
+}
+
 }  // namespace daytally

@@ -28,4 +28,8 @@ FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep = 
 // a name it must not remove, a directory it may not write, a name it could not remove.
 void probeScanFile(std::span<const FileIdentity> keep = {});
 
+// Cuts the scan file open at `fd` back to its first `length` bytes, where the next write goes:
+// by its descriptor, never by its name, so it stays the file this run made.
+void cutScanFile(int fd, off_t length);
+
 }  // namespace daytally

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "common/line_writer.h"
@@ -43,20 +45,41 @@ std::string_view writtenLogPath(const Settings& settings) {
 
 }  // namespace
 
-long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy) {
+long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
+                    const std::function<void()>& startOver) {
+    // What the scan started from, for a scan that starts over.
+    const DailyCounters countedBefore = run.counters;
     long long number = 0;
-    const std::string_view startLine = findStartLine(log, run, tally, number);
-    copy(startLine);
-    tally.step();
-    countEvents(startLine, run.counters);
+    // The start line takes a step of its own after it is written.
+    const auto begin = [&] {
+        const std::string_view startLine = findStartLine(log, run, tally, number);
+        copy(startLine);
+        tally.step();
+        countEvents(startLine, run.counters);
+        run.startDateField.assign(dateField(startLine));
+        return EarlierYearWatch(startLine);
+    };
+    EarlierYearWatch watch = begin();
+    long long start = number;
 
     std::string_view line;
     while (log.nextLine(line)) {
         tally.step();
+        ++number;
+        // Only a time-stamped line can be copied or show an earlier year: one test for both.
+        const bool timeStamped = isTimeStampedLine(line);
+        if (timeStamped && watch.showsEarlierYear(line)) [[unlikely]] {
+            run.counters = countedBefore;
+            run.startDateField.clear();
+            startOver();
+            watch = begin();
+            start = number;
+            continue;
+        }
         countEvents(line, run.counters);
-        if (isCopiedLine(line)) copy(line);
+        if (timeStamped && isCopiedLine(line)) copy(line);
     }
-    return number;
+    return start;
 }
 
 void scanActivityLog(Run& run) {
@@ -92,7 +115,14 @@ void scanActivityLog(Run& run) {
         "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")",
         logPath);
 
-    copyToday(run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); });
+    // A scan that starts over begins its part of the scan file again.
+    constexpr off_t partStart = 0;
+    copyToday(
+        run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); },
+        [&] {
+            scanFile.discard();
+            cutScanFile(file.get(), partStart);
+        });
     log.close();
     tally.show();
     scanFile.flush();

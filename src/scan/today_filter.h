@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/line_reader.h"
 #include "common/line_writer.h"
 #include "scan/run.h"
@@ -9,8 +11,12 @@ namespace daytally {
 
 // Hands the first dated line of today's day (run.today) in `log` and every later line that goes
 // to the scan file to `copy`, counting the events of every line from that one on and stepping
-// `tally` for every line read; 62 when no line of today comes. Returns the start line's number.
-long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy);
+// `tally` for every line read; 62 when no line of today comes. A later line that shows the start
+// line to be today's day of an earlier year (EarlierYearWatch) puts the counts back, calls
+// `startOver` to drop what was copied, and the search for the start line goes on from the next
+// line. Returns the number of the start line in force.
+long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
+                    const std::function<void()>& startOver);
 
 // Copies today's relevant lines of the activity log into ACTSCAN.DAT in the current directory,
 // counting the day's events and stepping the progress display for every line. The scan file

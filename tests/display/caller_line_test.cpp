@@ -164,30 +164,42 @@ TEST(CallerLine, VisibleColumnsOfEachKind) {
     }
 }
 
+// A name longer than 19 characters takes its extra columns from the blanks that end the place,
+// keeping one, and is cut where they run out: every line keeps the columns of a 19-character
+// name, and a name of 19 or fewer is padded as ever.
 TEST(CallerLine, NameWidths) {
     struct Case {
-        std::string name;
-        std::size_t width;
-        std::string shown;
+        std::string name, place;
+        std::string shown;  // columns 16 to 56: the name, a blank and the place
     };
     const std::string name25 = "ALEXANDRA MARGARET SMYTHE";
     const std::string name35 = "ALEXANDRA MARGARET SMYTHE-WORTHINGS";
+    const std::string springfield = "SPRINGFIELD, IL";
     const Case cases[] = {
-        {"JOHN Q PUBLIC JUNIOR", 20, "JOHN Q PUBLIC JUNIOR"},
-        {"JOHN Q PUBLIC JUNIO", 19, "JOHN Q PUBLIC JUNIO"},
-        {name25, 25, name25},
-        {name35, 30, name35.substr(0, 30)},
+        {"JOHN Q PUBLIC", springfield, "JOHN Q PUBLIC       SPRINGFIELD, IL      "},
+        {"JOHN Q PUBLIC JUNIO", springfield, "JOHN Q PUBLIC JUNIO SPRINGFIELD, IL      "},
+        {"JOHN Q PUBLIC JUNIOR", springfield, "JOHN Q PUBLIC JUNIOR SPRINGFIELD, IL     "},
+        {name25, springfield, "ALEXANDRA MARGARET SMYTH SPRINGFIELD, IL "},
+        {name35, springfield, "ALEXANDRA MARGARET SMYTH SPRINGFIELD, IL "},
+        {"BARTHOLOMEW FITZWILLIAM-SMYTHE", springfield,
+         "BARTHOLOMEW FITZWILLIAM- SPRINGFIELD, IL "},
+        {name25, "HOME", "ALEXANDRA MARGARET SMYTHE HOME           "},
+        // A place of 20 characters and the blank before "at" fills the 21: nothing to give.
+        {name25, "STRATFORD-UPON-AVON,", "ALEXANDRA MARGARET  STRATFORD-UPON-AVON, "},
+        {name25, "", "ALEXANDRA MARGARET SM <A Distant Planet> "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + " / " + c.place);
         DisplayFixture f;
-        f.writeCallerLine(logonLine(c.name), normalSignOff, SignOffKind::Normal);
+        f.writeCallerLine(logonLine(c.name, "REGULAR", c.place), normalSignOff,
+                          SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
-        const auto columns = callerColumns(f.lines[0], c.width);
-        EXPECT_EQ(columns.name, c.shown);
-        EXPECT_EQ(columns.place, "SPRINGFIELD, IL      ");
+        const std::string text = visibleText(f.lines[0]);
+        EXPECT_EQ(text.substr(15, 41), c.shown.substr(0, 41));
+        const auto columns = callerColumns(f.lines[0]);
+        EXPECT_EQ(columns.logoffTime, "14:35");
         EXPECT_EQ(columns.minutes, " 33");
-        EXPECT_TRUE(columns.blanksBetween);
+        EXPECT_EQ(text.size(), 77u);
     }
 }
 
@@ -312,10 +324,11 @@ TEST(CallerLine, WhichCallsAreListed) {
         {"local on another day", localLogonLine("SAM SYSOP", "SYSOP", "11/02/92"), "Y", true},
         {"local, locals not shown", localLogonLine("SAM SYSOP"), "N", false},
         {"local, lower-case y", localLogonLine("SAM SYSOP"), "y", false},
-        {"38400 bps, locals shown",
-         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "11/02/92", "38400"), "Y", true},
-        {"38400 bps, locals not shown",
-         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/92", "38400"), "N", false},
+        // A remote call at 38400 bps is a remote call: today's is listed, another day's is not.
+        {"38400 bps today, locals not shown",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/92", "38400"), "N", true},
+        {"38400 bps on another day, locals shown",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "11/02/92", "38400"), "Y", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,11 +389,50 @@ TEST(CallerLine, AtSignsFromTheLogAreWrittenAsQuestionMarks) {
     EXPECT_EQ(local.callers.logonDate(), "@PAUSE@@");
 }
 
+// Every control byte (below 32, and 127) of a field cut from the log is written as "?", as an
+// "@" is; bytes from 128 up are CP437 glyphs and stay.
+TEST(CallerLine, ControlBytesFromTheLogAreWrittenAsQuestionMarks) {
+    const std::string esc = "\x1B";
+    const struct {
+        const char* what;
+        std::string logon, signOff;
+        std::string_view shown;  // the field as the line shows it
+        std::size_t column, width;
+    } cases[] = {
+        {"name", logonLine("EVIL" + esc + "c"), std::string(normalSignOff), "EVIL?c", 16, 6},
+        {"place", logonLine("JOHN", "REGULAR", esc + "[2J" + esc + "[5;31m\x07"),
+         std::string(normalSignOff), "?[2J?[5;31m?", 36, 12},
+        {"tab and DEL", logonLine("A\tB\x7F"), std::string(normalSignOff), "A?B?", 16, 4},
+        {"NUL and CR", logonLine(std::string("A\0B\rC", 5)), std::string(normalSignOff), "A?B?C",
+         16, 5},
+        {"high bytes stay", logonLine("CAF\x82 \xB0"), std::string(normalSignOff), "CAF\x82 \xB0",
+         16, 6},
+        {"date",
+         logonLine("JOHN", "REGULAR", "HOME",
+                   "12/21/\x1B"
+                   "2"),
+         std::string(normalSignOff), "12/21/?2", 1, 8},
+        {"logoff time", logonLine("JOHN"), "14:3\x1B Signed off NORMALLY", "14:3?", 58, 5},
+        {"minutes", logonLine("JOHN"),
+         "14:35 Signed off NORMALLY - Time Logged: \x1B[2J with 0 left", " ?[2J", 75, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayFixture f;
+        f.writeCallerLine(c.logon, c.signOff, *signOffKindOf(c.signOff));
+        ASSERT_EQ(f.lines.size(), 1u);
+        const std::string text = visibleText(f.lines[0]);
+        EXPECT_EQ(text.substr(c.column - 1, c.width), c.shown);
+        EXPECT_TRUE(std::none_of(f.lines[0].begin(), f.lines[0].end(), [](char b) {
+            return static_cast<unsigned char>(b) < 32 || b == 127;
+        })) << f.lines[0];
+    }
+}
+
 TEST(CallerLine, LocalLinesAddOnlyToTheCallCount) {
     DisplayFixture f;
-    const std::string fast =
-        logonLine("JOHN Q PUBLIC", "NEWUSER", "SPRINGFIELD, IL", "12/21/92", "38400");
-    f.writeCallerLine(fast, carrierSignOff, SignOffKind::CarrierDrop);
+    f.writeCallerLine(localLogonLine("SAM SYSOP", "NEWUSER"), carrierSignOff,
+                      SignOffKind::CarrierDrop);
     f.writeCallerLine(localLogonLine("SAM SYSOP", "NEWUSER"), exceededSignOff,
                       SignOffKind::ExceededTime);
     ASSERT_EQ(f.lines.size(), 2u);
@@ -391,6 +443,36 @@ TEST(CallerLine, LocalLinesAddOnlyToTheCallCount) {
     DailyCounters expected;
     expected[Counter::callCount] = 2;
     EXPECT_EQ(f.counters, expected);
+}
+
+// A remote call at 38400 bps is counted and coloured as any remote call, in each kind.
+TEST(CallerLine, ARemoteCallAt38400IsARemoteCall) {
+    const struct {
+        SignOffKind kind;
+        std::string_view marker;
+        std::string lead;
+        DailyCounters counts;
+    } cases[] = {
+        {SignOffKind::Normal, "REGULAR", "@0E@12/21/92 @0A@", {}},
+        {SignOffKind::Normal, "NEWUSER", "@1E@12/21/92 14:02", {}},
+        {SignOffKind::CarrierDrop, "NEWUSER", "@4F@12/21/92 14:02", {}},
+        {SignOffKind::ExceededTime, "REGULAR", "@0C@12/21/92 14:02", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.marker) + " " + c.lead);
+        DisplayFixture f;
+        f.settings.showLocals = "N";
+        f.writeCallerLine(
+            logonLine("JOHN Q PUBLIC", c.marker, "SPRINGFIELD, IL", "12/21/92", "38400"),
+            signOffFor(c.kind), c.kind);
+        ASSERT_EQ(f.lines.size(), 1u);
+        EXPECT_TRUE(f.lines[0].starts_with(c.lead)) << f.lines[0];
+        EXPECT_EQ(callerColumns(f.lines[0]).speed, "38400 ");
+        EXPECT_EQ(f.counters[Counter::callCount], 1);
+        EXPECT_EQ(f.counters[Counter::newUsers], c.marker == "NEWUSER" ? 1 : 0);
+        EXPECT_EQ(f.counters[Counter::droppedCarriers], c.kind == SignOffKind::CarrierDrop);
+        EXPECT_EQ(f.counters[Counter::timeExceeded], c.kind == SignOffKind::ExceededTime);
+    }
 }
 
 // However long the minutes text, the line holds it whole.

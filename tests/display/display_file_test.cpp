@@ -73,6 +73,39 @@ TEST(ComposeDisplayFile, OnlyTheStartLine) {
     EXPECT_EQ(f.run.progress.count(), 1);
 }
 
+// On a day with no call yet, the statistics are headed by the start line's date field as the
+// scan found it, defused as any text from the log; a call read heads them with its own date.
+TEST(ComposeDisplayFile, ADayWithNoCallIsHeadedByTheStartLinesDate) {
+    const struct {
+        std::string startDate;
+        std::vector<std::string> scan;
+        std::string heading;
+    } cases[] = {
+        {"12/21/92", {startLine}, "12/21/92"},
+        {"@2/21/\x1B"
+         "2",
+         {startLine},
+         "?2/21/?2"},
+        {"ay 12/21", {startLine, "14:50 Off by DROPPING CARRIER"}, "ay 12/21"},  // no call read
+        {"12/21/92",
+         {startLine, logonLine("JANE", "X", "HOME", "12/20/92"), std::string(normalSignOff)},
+         "12/20/92"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        DisplayFixture f;
+        f.run.startDateField = c.startDate;
+        try {
+            compose(f, c.scan);
+        } catch (const RunError&) {
+            ADD_FAILURE() << "no bulletin";
+            continue;
+        }
+        ASSERT_EQ(f.lines.size(), 8u + 14u);  // another day's call is not listed
+        EXPECT_EQ(f.lines[f.lines.size() - 13], "@0C@" + statisticsHeading(c.heading));
+    }
+}
+
 TEST(ComposeDisplayFile, CallerLinesInSignOffOrder) {
     DisplayFixture f;
     f.counters[Counter::calls2400] = 2;  // as counted by the scan

@@ -88,6 +88,23 @@ TEST(HeadLines, ByteForByte) {
     }
 }
 
+// A name in colours of its own is centred by what it shows, and the title line gives the frame
+// its colours back right after it.
+TEST(HeadLines, NamesWithColourCodes) {
+    Settings settings;
+    const std::string name = "@0E@The Lighthouse BBS @0B@- Node 2";
+    settings.bbsName = std::string(9, ' ') + name + std::string(9, ' ');  // as normalised
+    settings.sysopName = "@0B@Sam @0E@Sysop";
+    const auto lines = headLines(settings);
+    const std::string shade(15, '\xB0');
+    EXPECT_EQ(lines[1], "\xB3" + shade + " " + settings.bbsName + "@1F@ " + shade + "\xB3");
+    EXPECT_EQ(visibleText(lines[1]).size(), 79u);
+    EXPECT_EQ(visibleText(lines[1]).back(), '\xB3');
+    EXPECT_EQ(lines[3], "@0F@" + std::string(29, ' ') + "Your SysOp: @0B@Sam @0E@Sysop" +
+                            std::string(29, ' '));
+    EXPECT_EQ(visibleText(lines[3]).size(), 79u);
+}
+
 TEST(HeadLines, LongSysopNameIsCut) {
     Settings settings;
     settings.bbsName = std::string(45, ' ');

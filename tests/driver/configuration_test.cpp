@@ -70,6 +70,39 @@ TEST(NormaliseSettings, PathsLoseTheirTrailingBlanksAndNothingElse) {
     }
 }
 
+// A file from a Linux editor: a byte order mark before line 1, names in UTF-8.
+TEST(ReadConfiguration, ByteOrderMarkAndNamesInUtf8) {
+    const struct {
+        std::string file;
+        std::string logPath, bbsName, sysopName, displayPath;
+    } cases[] = {
+        {"\xEF\xBB\xBFnode1.log\r\nCaf\xC3\xA9 BBS\r\nJos\xC3\xA9\r\nt\xC3\xA9.bbs\r\nY\r\n",
+         "node1.log", "Caf\x82 BBS", "Jos\x82", "t\xC3\xA9.bbs"},
+        // Paths are the file system's bytes, never converted.
+        {"caf\xC3\xA9.log\r\n\xE2\x96\x91\xE2\x95\x90\r\nSam\r\nx\r\nY\r\n", "caf\xC3\xA9.log",
+         "\xB0\xCD", "Sam", "x"},
+        // No byte order mark but at the very start; a name in code page 437 already stays.
+        {"a.log\r\n\xEF\xBB\xBF"
+         "B\r\nCaf\x82\r\nx\r\nY\r\n",
+         "a.log",
+         "\xEF\xBB\xBF"
+         "B",
+         "Caf\x82", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logPath);
+        TempDir dir;
+        dir.write("NODE1.CFG", c.file);
+        Settings settings;
+        readConfiguration(dir.file("NODE1.CFG"), settings);
+        EXPECT_EQ(settings.activityLogPathAsWritten, c.logPath);
+        EXPECT_EQ(settings.bbsName.find_first_not_of(' '), (45 - c.bbsName.size() + 1) / 2);
+        EXPECT_NE(settings.bbsName.find(c.bbsName), std::string::npos);
+        EXPECT_EQ(settings.sysopName, c.sysopName);
+        EXPECT_EQ(settings.displayFilePath, c.displayPath);
+    }
+}
+
 TEST(ReadConfiguration, ReadsFiveLinesAndNormalisesThem) {
     TempDir dir;
     // Five lines, the last without CR LF; two more lines would be ignored.

@@ -172,16 +172,16 @@ TEST(SysopDay, BusyDaysShowTheirCountsWhole) {
     }
 }
 
-// The speed column of every call: old and new modems are shown whole; 38400 stays the speed
-// of a local logon, and 115200 is a remote call.
+// The speed column of every call: old and new modems are shown whole, and a remote call at
+// 38400 bps is listed as any remote call, with locals not shown.
 TEST(SysopDay, SpeedsAreTakenWhole) {
     const std::string today = todayLogDate();
     const struct {
         std::string speed;
-        std::string shown;  // empty: not listed, as a local logon with locals not shown
+        std::string shown;
     } cases[] = {
-        {"300", "  300 "},    {"1200", " 1200 "},   {"2400", " 2400 "}, {"9600", " 9600 "},
-        {"14400", "14400 "},  {"28800", "28800 "},  {"38400", ""},      {"57600", "57600 "},
+        {"300", "  300 "},    {"1200", " 1200 "},   {"2400", " 2400 "},  {"9600", " 9600 "},
+        {"14400", "14400 "},  {"28800", "28800 "},  {"38400", "38400 "}, {"57600", "57600 "},
         {"115200", "115200"}, {"230400", "230400"},
     };
     Lines log = {"---------- " + today};
@@ -198,7 +198,7 @@ TEST(SysopDay, SpeedsAreTakenWhole) {
     }
     EXPECT_EQ(speeds, shown);
     ASSERT_EQ(bulletin.statistics.size(), 8u);
-    EXPECT_EQ(bulletin.statistics[0].substr(0, 29), "@0F@Number of Calls.:@0B@ 9  ");
+    EXPECT_EQ(bulletin.statistics[0].substr(0, 29), "@0F@Number of Calls.:@0B@ 10 ");
 }
 
 // A caller cannot inject display codes: every "@" that comes from the log is written as "?",

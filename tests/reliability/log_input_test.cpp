@@ -60,14 +60,18 @@ TEST(LogInput, OverlongLinesAreReadWithoutDisturbingTheCalls) {
                                                              regularCallerLine(third, today)}));
 }
 
-TEST(LogInput, NulAndHighBytesAreCopiedAsTheyStand) {
+// High bytes are CP437 glyphs and stand; a NUL, a control byte, reaches the bulletin as "?".
+TEST(LogInput, HighBytesStandAndNulBytesAreWrittenAsQuestionMarks) {
     Call call;
     call.name = std::string("J\x81RGEN \0NUL \xE9\xFF", 14);
     call.place = std::string("K\xD6LN \0\x80", 7);
     const std::string log =
         dayLog({call}, today) + std::string("      \0\0\0 Bulletin \xFE\xFF", 21) + "\r\n";
     const Result result = runOnLog(log);
-    EXPECT_EQ(callerLines(result), (std::vector<std::string>{regularCallerLine(call, today)}));
+    Call shown = call;
+    std::replace(shown.name.begin(), shown.name.end(), '\0', '?');
+    std::replace(shown.place.begin(), shown.place.end(), '\0', '?');
+    EXPECT_EQ(callerLines(result), (std::vector<std::string>{regularCallerLine(shown, today)}));
 }
 
 // A lone CR or a lone LF (as POSIX tools write them) ends a line like CR LF; CR CR LF, LF CR and

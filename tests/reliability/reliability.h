@@ -206,6 +206,13 @@ inline std::string normalCallerLine(const Call& call, const std::string& date,
     if (name.size() < 19) name.resize(19, ' ');
     std::string shownPlace = place.size() > 21 ? place.substr(0, 21) : place;
     shownPlace.resize(21, ' ');
+    // A long name takes the blanks that end the place, leaving it one.
+    if (name.size() > 19) {
+        const std::size_t trailing = 21 - (shownPlace.find_last_not_of(' ') + 1);
+        const std::size_t taken = std::min(name.size() - 19, trailing > 0 ? trailing - 1 : 0);
+        name.resize(19 + taken);
+        shownPlace.resize(21 - taken);
+    }
     const std::string speed =
         local ? "38400 " : (call.speed.size() == 4 ? " " + call.speed + " " : call.speed + " ");
     return "@0E@" + date + " @0A@" + call.on + " @0B@" + name + " " + shownPlace + " @0D@" +

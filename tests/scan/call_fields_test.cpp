@@ -38,7 +38,8 @@ TEST(CallFields, FollowTheirMarkers) {
         {"14:02 SYSOP [SYSOP] - logged on locally 12/21/92", signOff, &CallFields::place, "logged"},
         {"14:02 PAT [USER] - HOME BASE on locally 12/21/92", signOff, &CallFields::place,
          "HOME BASE"},
-        {"14:02 NAT [USER] - Seattle at 2400 bps", signOff, &CallFields::place, "Se"},
+        {"14:02 NAT [USER] - Seattle at 2400 bps", signOff, &CallFields::place, "Seattle "},
+        {"14:02 NAT [USER] - Seattle at noon", signOff, &CallFields::place, "Se"},  // no "bps"
         {"14:02 PAT [USER] - HOME", signOff, &CallFields::place, ""},    // no end of a place
         {"14:02 PAT [USER - HOME at", signOff, &CallFields::place, ""},  // no "]"
         {"14:02 A VERY LONG NAME OF MORE THAN THIRTY CHARACTERS [USER] - HOME at", signOff,
@@ -55,6 +56,67 @@ TEST(CallFields, FollowTheirMarkers) {
         const auto fields = callFields(c.logon, c.signOff, SignOffKind::Normal);
         ASSERT_TRUE(fields) << c.logon << " / " << c.signOff;
         EXPECT_EQ((*fields).*c.field, c.expected) << c.logon << " / " << c.signOff;
+    }
+}
+
+// Where the line holds "bps", the place ends at the "at" of the last " at " from the place
+// start on before "bps"; without one, at the first "at" of the line; "locally" still wins.
+TEST(CallFields, ThePlaceEndsBeforeTheSpeed) {
+    const struct {
+        std::string_view logon;
+        bool wellFormed;
+        std::string_view name, place;
+    } cases[] = {
+        {"14:02 Natalie Batista [REGULAR] - Seattle, WA at 2400 bps 12/21/92", true,
+         "Natalie Batista", "Seattle, WA "},
+        {"14:02 Nathan Pratt [REGULAR] - Saratoga, CA at 14400 bps 12/21/92", true, "Nathan Pratt",
+         "Saratoga, CA "},
+        {"14:02 Beatrice Oates [NEWUSER] - Boston, MA at 9600 bps 12/21/92", true, "Beatrice Oates",
+         "Boston, MA "},
+        // The last " at " before "bps": a place that holds " at " itself keeps it.
+        {"14:02 PAT [USER] - Cabin at the lake at 2400 bps 12/21/92", true, "PAT",
+         "Cabin at the lake "},
+        // A " at " after "bps" does not count; nor one before the place start.
+        {"14:02 Pat at home [USER] - Seattle at 2400 bps at 12/21/92", true, "Pat at home",
+         "Seattle "},
+        // No " at " between the place start and "bps": the first "at" of the line, as ever.
+        {"14:02 PAT [USER] - Seattle,2400 bps 12/21/92", true, "PAT", "Se"},
+        {"14:02 Nat [USER] - HOME 2400 bps 12/21/92", false, "", ""},
+        // Without "bps", the first "at": a name holding "at" still cuts no place.
+        {"14:02 Natalie [USER] - Seattle at noon 12/21/92", false, "", ""},
+        // "locally" wins.
+        {"14:02 Natalie Batista [SYSOP] - Seattle, WA on locally 12/21/92", true, "Natalie Batista",
+         "Seattle, WA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logon);
+        const auto fields = callFields(c.logon, signOff, SignOffKind::Normal);
+        ASSERT_EQ(fields.has_value(), c.wellFormed);
+        if (!fields) continue;
+        EXPECT_EQ(fields->callerName, c.name);
+        EXPECT_EQ(fields->place, c.place);
+    }
+}
+
+// A local logon is a line without "bps", whatever speed a remote call is made at.
+TEST(CallFields, ALocalLogonHoldsNoBps) {
+    const struct {
+        std::string_view logon;
+        bool local;
+        std::string_view speed;
+    } cases[] = {
+        {"14:02 SAM [SYSOP] - HOME on locally 12/21/92", true, "38400 "},
+        {"14:02 SAM [SYSOP] - HOME at the console 12/21/92", true, "38400 "},
+        {"14:02 PAT [USER] - HOME at 38400 bps 12/21/92", false, "38400 "},
+        {"14:02 PAT [USER] - HOME at 2400 bps 12/21/92", false, " 2400 "},
+        {"14:02 PAT [USER] - HOME at 115200 bps 12/21/92", false, "115200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logon);
+        const auto fields = callFields(c.logon, signOff, SignOffKind::Normal);
+        ASSERT_TRUE(fields);
+        EXPECT_EQ(fields->local, c.local);
+        EXPECT_EQ(fields->speed(), c.speed);
     }
 }
 

@@ -115,5 +115,59 @@ TEST(LineKinds, ComparesTheMonthAndDayOfTheDateField) {
         EXPECT_EQ(isTodaysDay(mm + "/05/26", "07-05-2026"), mm == "07") << mm;
 }
 
+// A real date: two digits, "/", two digits, "/", two digits, a month 01-12 and a day it has.
+TEST(LineKinds, RealDates) {
+    const struct {
+        std::string_view field;
+        bool real;
+    } cases[] = {
+        {"12/25/26", true},  {"01/01/80", true},  {"12/31/79", true},  {"02/29/00", true},
+        {"02/29/96", true},  {"02/29/26", false}, {"02/29/28", true},  {"04/31/26", false},
+        {"04/30/26", true},  {"13/01/26", false}, {"00/10/26", false}, {"10/00/26", false},
+        {"10/32/26", false}, {"1/25/26 ", false}, {"12-25-26", false}, {"12/25/2", false},
+        {"12/2a/26", false}, {" 2/25/26", false}, {"", false},         {"12/25/266", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(realDate(c.field).has_value(), c.real) << c.field;
+    }
+    // Days count on across months and years, and YY 80-99 are the 1900s, the rest the 2000s.
+    EXPECT_EQ(*realDate("01/01/27") - *realDate("12/31/26"), 1);
+    EXPECT_EQ(*realDate("03/01/28") - *realDate("02/28/28"), 2);
+    EXPECT_EQ(*realDate("01/01/00") - *realDate("12/31/99"), 1);
+    EXPECT_LT(*realDate("01/01/80"), *realDate("12/31/79"));  // 1980 before 2079
+}
+
+// The lines after the start line that show it was today's day of an earlier year.
+TEST(LineKinds, LinesThatShowAnEarlierYear) {
+    const struct {
+        std::string_view startLine, line;
+        bool earlier;
+    } cases[] = {
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/27/25", true},
+        {"---------- 12/25/25", "09:00 READY for calls 01/03/26", true},  // a system line too
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/25/26", true},
+        {"---------- 12/31/99", "09:00 A [X] - B at 2400 bps 01/02/00", true},   // two days on
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/26/25", false},  // one day on
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/25/25", false},  // the same day
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/20/25", false},  // earlier
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/25/24", false},
+        {"---------- 12/25/25", "   Listed new files since 01/03/26", false},  // no digit first
+        {"---------- 12/25/25", "-------------------- 01/03/26", false},
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 02/30/26", false},   // no real date
+        {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 01/03/26 ", false},  // not its end
+        {"---------- 12/25/25", "09:00 Signed off NORMALLY", false},
+        {"---------- 12/25/25", "1", false},
+        {"---------- 12/25/25", "", false},
+        // A start line whose date field is no real date is never shown earlier.
+        {"12/25", "09:00 A [X] - B at 2400 bps 01/03/26", false},
+        {"Log of 12/25/2X", "09:00 A [X] - B at 2400 bps 01/03/26", false},
+        {"Log of 13/25/25", "09:00 A [X] - B at 2400 bps 01/03/26", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EarlierYearWatch(c.startLine).showsEarlierYear(c.line), c.earlier)
+            << c.startLine << " / " << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace daytally

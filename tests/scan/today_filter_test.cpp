@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/run_error.h"
 #include "common/text.h"
+#include "scan/line_kinds.h"
 #include "scan/scan_file.h"
 #include "scan_fixture.h"
 #include "support/midnight_clock.h"
@@ -154,6 +156,79 @@ TEST_F(ScanActivityLog, ReadsTheDateOnceAsTheScanBegins) {
     EXPECT_EQ(scanFile(), crlf({"B 12/20/92", "10:00 X"}));
     EXPECT_EQ(run().today, "12-20-1992");
     EXPECT_EQ(midnight.readings(), 1);
+}
+
+// A log kept for years holds today's day of every year. A time-stamped line dated two days or
+// more after the start line shows it was an earlier year's: what was copied and counted is
+// dropped, and the start line is sought again from the next line by the same rule.
+TEST_F(ScanActivityLog, StartsOverWhereALaterLineShowsAnEarlierYear) {
+    const struct {
+        const char* what;
+        Lines log;
+        Lines scanned;
+        long long bulletins;  // "Bulletin" counted
+        int lastCount;        // the last count shown: lines read, and one per start line written
+    } cases[] = {
+        {"a year ago, then this year",
+         {"--- 12/21/91", "10:00 OLD [X] - A at 2400 bps 12/21/91", "   Bulletin 1 read",
+          "10:30 Signed off NORMALLY", "10:00 LATER [X] - A at 2400 bps 12/23/91",
+          "   Bulletin 2 read", "--- 12/21/92", "   Bulletin 3 read",
+          "11:00 NEW [X] - A at 2400 bps 12/21/92", "11:30 Signed off NORMALLY"},
+         {"--- 12/21/92", "11:00 NEW [X] - A at 2400 bps 12/21/92", "11:30 Signed off NORMALLY"},
+         1,
+         12},
+        {"two earlier years",
+         {"--- 12/21/90", "10:00 A [X] - A at 2400 bps 12/24/90", "--- 12/21/91",
+          "10:00 B [X] - A at 2400 bps 06/01/92", "--- 12/21/92", "10:00 C"},
+         {"--- 12/21/92", "10:00 C"},
+         0,
+         9},
+        {"the line after shows it: searched from the next line",
+         {"--- 12/21/91", "10:00 Z 01/05/92", "Again 12/21/91", "10:00 D"},
+         {"Again 12/21/91", "10:00 D"},
+         0,
+         6},
+        {"a day that runs into the next keeps today's rule",
+         {"--- 12/21/92", "23:59 Bulletin 12/21/92", "00:05 A [X] - A at 2400 bps 12/22/92"},
+         {"--- 12/21/92", "23:59 Bulletin 12/21/92", "00:05 A [X] - A at 2400 bps 12/22/92"},
+         1,
+         4},
+        {"a date later in a line that does not begin with a digit",
+         {"--- 12/21/91", "   Read the news of 01/05/92", "10:00 E"},
+         {"--- 12/21/91", "10:00 E"},
+         0,
+         4},
+        {"an earlier date",
+         {"--- 12/21/92", "10:00 F [X] - A at 2400 bps 12/01/92"},
+         {"--- 12/21/92", "10:00 F [X] - A at 2400 bps 12/01/92"},
+         0,
+         3},
+        {"a start line whose date is no real date",
+         {"12/21", "10:00 G [X] - A at 2400 bps 01/05/93"},
+         {"12/21", "10:00 G [X] - A at 2400 bps 01/05/93"},
+         0,
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scan(crlf(c.log));
+        EXPECT_EQ(scanFile(), crlf(c.scanned));
+        DailyCounters expected;
+        expected[Counter::bulletinsRead] = c.bulletins;
+        expected[Counter::calls2400] = std::ranges::count_if(
+            c.scanned, [](const std::string& line) { return line.find("2400 bps") != line.npos; });
+        EXPECT_EQ(run().counters, expected);
+        EXPECT_EQ(run().progress.count(), c.lastCount + 1);
+        EXPECT_EQ(run().startDateField, dateField(c.scanned.front()));
+    }
+}
+
+// Today's day of an earlier year and nothing of today: no start line, as in a log without today.
+TEST_F(ScanActivityLog, AnEarlierYearOnlyFailsWith62AndLeavesAnEmptyScanFile) {
+    EXPECT_EQ(failureCode(crlf({"--- 12/21/91", "10:00 A [X] - A at 2400 bps 12/21/91",
+                                "10:00 B [X] - A at 2400 bps 12/23/91", "   Bulletin"})),
+              error::readPastEnd);
+    EXPECT_EQ(scanFile(), "");
 }
 
 TEST_F(ScanActivityLog, WithoutAStartLineFailsWith62AndLeavesAnEmptyScanFile) {

@@ -272,6 +272,25 @@ TEST_F(CreationForm, ReplacesAnExistingFileAndLeavesNothingElse) {
     EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
 }
 
+// A file the process may not write is not replaced (root goes by the mode bits, as for the
+// bulletin): the run ends with 75 and the file stays as it was.
+TEST_F(CreationForm, NeverReplacesAReadOnlyFile) {
+    const struct {
+        mode_t mode;
+        int code;
+    } cases[] = {{0444, error::accessDenied}, {0400, error::accessDenied}, {0644, 0}, {0200, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string old = "old contents\r\n";
+        dir.write("NODE1.CFG", old);
+        ASSERT_EQ(chmod(dir.file("NODE1.CFG").c_str(), c.mode), 0);
+        EXPECT_EQ(failureCode(pass({"node1", "a", "", "", "", "", ""})), c.code);
+        chmod(dir.file("NODE1.CFG").c_str(), 0600);
+        EXPECT_EQ(dir.read("NODE1.CFG"), c.code == 0 ? "A\r\n\r\n\r\n\r\n\r\n" : old);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"NODE1.CFG"});
+    }
+}
+
 TEST_F(CreationForm, NewFileGetsTheUsualPermissions) {
     const mode_t previousMask = umask(022);
     run(pass({"node1", "", "", "", "", "", ""}));

@@ -1,0 +1,54 @@
+#include "console/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace daytally {
+namespace {
+
+// A text in UTF-8 becomes code page 437 where every character has a glyph of a printable byte;
+// otherwise it keeps its bytes.
+TEST(Cp437FromUtf8, ConvertsWhereEveryCharacterHasAGlyph) {
+    const struct {
+        std::string text, converted;
+    } cases[] = {
+        {"Caf\xC3\xA9 BBS", "Caf\x82 BBS"},        // é -> 130
+        {"\xE2\x96\x91\xE2\x95\x90", "\xB0\xCD"},  // ░ -> 176, ═ -> 205
+        {"Stra\xC3\x9F"
+         "e \xC3\xBC"
+         "ber",
+         "Stra\xE1"
+         "e \x81"
+         "ber"},               // ß, ü
+        {"\xC2\xA0", "\xFF"},  // no-break space -> 255
+        {"plain ASCII, @0E@ codes", "plain ASCII, @0E@ codes"},
+        {"", ""},
+        {"tab\there", "tab\there"},  // its own bytes below 128 stay
+        // Kept as written: no glyph, a glyph only of a control byte, or no valid UTF-8.
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xC3\xA9 \xE2\x82\xAC"},  // € has none
+        {"\xE2\x99\xA5 love", "\xE2\x99\xA5 love"},                // ♥ is only byte 3's
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // an emoji
+        {"Caf\x82 BBS", "Caf\x82 BBS"},                            // already code page 437
+        {"\xC3", "\xC3"},                                          // cut short
+        {"\xC3\xA9\xA9", "\xC3\xA9\xA9"},                          // a stray continuation
+        {"\xC0\xA9", "\xC0\xA9"},                                  // overlong
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                          // a surrogate
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp437FromUtf8(c.text), c.converted) << c.text;
+    }
+}
+
+// Every printable byte's glyph, written in UTF-8, comes back as that byte: the glyph table is
+// the one source of both ways.
+TEST(Cp437FromUtf8, IsTheGlyphTableBackwards) {
+    for (unsigned byte = 32; byte < 256; ++byte) {
+        if (byte == 127) continue;
+        const std::string text = glyphUtf8(static_cast<unsigned char>(byte));
+        EXPECT_EQ(cp437FromUtf8(text), std::string(1, static_cast<char>(byte))) << byte;
+    }
+}
+
+}  // namespace
+}  // namespace daytally
