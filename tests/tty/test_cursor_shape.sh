@@ -27,12 +27,7 @@ record_start() {
 # through (typed as MA%sRK, shown as MA-RK, so the echo of the command is no mark).
 record_stop() {
     tty_run "printf 'MA%sRK\n' -"
-    local i
-    for i in $(seq 100); do
-        grep -q 'MA-RK' "$record" && break
-        sleep 0.1
-    done
-    grep -q 'MA-RK' "$record" || tty_fail "the record never got the mark"
+    wait_until "$tty_patience" grep -q 'MA-RK' "$record" || tty_fail "the record never got the mark"
     tmux_ pipe-pane -t "$tty_pane"
 }
 

@@ -11,13 +11,14 @@ form_columns() {
     tty_row "$1" | awk '{ printf "%-80s", $0 }' | cut -c"$2-$3"
 }
 
+form_columns_are() {
+    [ "$(form_columns "$1" "$2" "$3")" = "$4" ]
+}
+
 form_wait_for_columns() {
-    local row=$1 from=$2 to=$3 text=$4 i
-    for i in $(seq 100); do
-        [ "$(form_columns "$row" "$from" "$to")" = "$text" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "row $row, columns $from-$to: '$(form_columns "$row" "$from" "$to")', expected '$text'"
+    local row=$1 from=$2 to=$3 text=$4
+    wait_until "$tty_patience" form_columns_are "$row" "$from" "$to" "$text" ||
+        tty_fail "row $row, columns $from-$to: '$(form_columns "$row" "$from" "$to")', expected '$text'"
 }
 
 form_expect_columns() {
@@ -28,12 +29,7 @@ form_expect_columns() {
 
 # Waits until the cursor stands at row, column: the field there is open.
 form_wait_for_cursor() {
-    local i
-    for i in $(seq 100); do
-        [ "$(tty_cursor)" = "$1 $2" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "the cursor never reached row $1, column $2"
+    tty_wait_for_cursor "$@"
 }
 
 # Sends each argument as one write of exactly those bytes.

@@ -59,10 +59,12 @@ inner=$(program_pid)
 pid=$(pgrep -P "$inner")
 [ -n "$pid" ] || tty_fail "the program is not running"
 kill -STOP "$pid"
+wait_until 10 is_stopped "$pid" || tty_fail "the program did not stop"
 tty_type "touch typed-ahead"
 tty_press Enter
 tty_press C-c
-sleep 0.2
+# The keys have all come once the Ctrl+C after them waits for the stopped program.
+wait_until 10 signal_pending "$pid" 2 || tty_fail "the Ctrl+C never reached the program"
 kill -CONT "$pid"
 tty_wait_for '$'
 expect_clean_end 130

@@ -22,12 +22,7 @@ expect_request() {
 }
 
 wait_for_cursor() {
-    local i
-    for i in $(seq 100); do
-        [ "$(tty_cursor)" = "$1 $2" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "the cursor never reached row $1, column $2"
+    tty_wait_for_cursor "$@"
 }
 
 tty_begin
