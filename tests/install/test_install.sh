@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
 # The installed tree holds both programs and both manual pages, the programs run from there, and
 # the pages render without warnings. Usage: test_install.sh BUILD_DIR
-set -euo pipefail
+# shellcheck source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
 build=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+script_temporary_directory tmp
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || fail "cmake --install: $(cat "$tmp/install.log")"
 for program in daytally bulletin-view; do

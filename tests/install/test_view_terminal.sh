@@ -2,34 +2,31 @@
 # bulletin-view on a real terminal (tmux, 80x25): it waits for a key at each @PAUSE@, erases its
 # prompt, and Ctrl+C at a pause ends it with the terminal restored.
 # Usage: test_view_terminal.sh BULLETIN_VIEW FIXTURE
-set -euo pipefail
-view=$1
+# shellcheck source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
+script_program view "$@"
 fixture=$2
-command -v tmux >/dev/null || {
-    echo "SKIP: tmux is not installed"
-    exit 77
-}
+need_commands tmux
 # Each showing gets a tmux server of its own: a server just killed may still hold its socket.
-sockets=()
 socket=""
-trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    tmux -L "$socket" capture-pane -p >&2 || true
-    exit 1
-}
 screen() { tmux -L "$socket" capture-pane -p; }
-# Waits up to 10 s for a text on the screen.
+script_fail_shows="screen"
+shows() { screen | grep -qF -- "$1"; }
+# Waits up to 20 s for a text on the screen.
 await() {
-    for _ in $(seq 100); do
-        if screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never saw: $1"
+    wait_until 20 shows "$1" || fail "never saw: $1"
+}
+# The viewer waits for a key: it sleeps in a read of the terminal set to return at one byte,
+# not in the short read that takes the rest of a key's escape sequence.
+waits_for_key() {
+    local pid
+    pid=$(pgrep -P "$(tmux -L "$socket" display-message -p '#{pane_pid}')" -x bulletin-view) &&
+        blocked_in_read "$pid" &&
+        stty -F "$(tmux -L "$socket" display-message -p '#{pane_tty}')" -a | grep -q 'min = 1; time = 0'
 }
 start() {
-    socket=daytally-view-$$-${#sockets[@]}-$RANDOM
-    sockets+=("$socket")
+    socket=daytally-view-$$-$RANDOM
+    script_at_exit "tmux -L '$socket' kill-server 2>/dev/null"
     tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
         "env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 '$view' '$fixture'; \
          echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-*echo' | sed 's/^/MODE=/'; sleep 60" \; \
@@ -44,8 +41,9 @@ screen | grep -qF "Lower-case digits" || fail "the first page is not shown"
 tmux -L "$socket" send-keys Right
 await "ABCDE"
 await "(press any key)"
-# The rest of the arrow key's escape sequence must not count as the next key.
-sleep 0.5
+# The rest of the arrow key's escape sequence must not count as the next key: the viewer
+# waits at the second pause.
+wait_until 20 waits_for_key || fail "the viewer does not wait for a key at the second pause"
 ! screen | grep -qF "EXIT=" || fail "one arrow key went past two pauses"
 tmux -L "$socket" send-keys x
 await "EXIT=0"
