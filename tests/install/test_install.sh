@@ -45,10 +45,7 @@ for installed in "$page" "$viewer_page"; do
         [ -z "$warnings" ] || fail "mandoc lint on ${installed##*/}: $warnings"
     fi
 done
-if ! $checked; then
-    echo "SKIP: neither groff nor mandoc is installed"
-    exit 77
-fi
+$checked || skip "neither groff nor mandoc is installed"
 
 if command -v man >/dev/null; then
     MANWIDTH=80 man -l "$page" >"$tmp/page.txt" 2>"$tmp/man.err" || fail "man -l: $(cat "$tmp/man.err")"

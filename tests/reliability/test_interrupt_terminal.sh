@@ -83,6 +83,8 @@ for signal in INT QUIT TERM; do
     feeder=$!
     start_run
     tty_wait_for 'Reading Line:'
+    # Waiting for the next line: asleep in its read of the FIFO.
+    wait_until 10 eval 'blocked_in_read $(program_pid)' || tty_fail "the run never waited for the log"
     interrupt "$signal"
     expect_clean_end "$signal"
     kill "$feeder" 2>/dev/null || true
@@ -94,7 +96,7 @@ for signal in INT QUIT TERM; do
 done
 
 # 2. Interrupted at a random moment of a run over a large log.
-reference=$(mktemp -d)
+script_temporary_directory reference
 make_log 200000 >"$reference/NODE1.LOG"
 config NODE1.LOG >"$reference/NODE1.CFG"
 (cd "$reference" && "$tty_program" NODE1.CFG >/dev/null) || tty_fail "the reference run failed"
@@ -113,5 +115,4 @@ for round in 1 2 3 4 5 6; do
     [ "$(cat "$tty_dir/TODAY.BBS")" = "$old" ] && bulletin_ok=1
     [ "$bulletin_ok" = 1 ] || tty_fail "round $round: the bulletin is neither the old nor the new one"
 done
-rm -rf "$reference"
 echo "PASS: interrupted runs in a terminal"
