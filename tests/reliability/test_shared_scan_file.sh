@@ -68,7 +68,7 @@ as_hostile cat "$node/ACTSCAN.DAT" >/dev/null 2>&1 && fail "a private log: the h
 # user's step is done (a byte on one FIFO, then one back on the other). With too few files to
 # begin its display file as the scan begins, it makes the file then and reads the scan file
 # back; a run that begins it early never reads the scan file again.
-build_hooks || finish "what was planted as the scan file"
+build_hooks || skip_rest "the rest needs the preloaded hooks"
 exchange=$(shared_dir exchange 1777)
 mkfifo -m 666 "$exchange/ready" "$exchange/done"
 pause="echo >'$exchange/ready'; cat '$exchange/done' >/dev/null"

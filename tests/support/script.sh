@@ -54,6 +54,13 @@ skip() {
     exit 77
 }
 
+# The rest of the test cannot be set up here: a script that went on past its failures ends
+# failed if it had any, else skipped with the reason; it never passes on what it left out.
+skip_rest() {  # reason
+    [ "$failures" = 0 ] || exit 1
+    skip "$1"
+}
+
 need_commands() {  # command...
     local name
     for name in "$@"; do

@@ -59,8 +59,10 @@ start_form() {
     tty_wait_for "$(printf '%75s' '')INS"
 }
 
+tested=0
 for term in tmux-256color xterm-256color; do
     infocmp "$term" >/dev/null 2>&1 || continue
+    tested=$((tested + 1))
 
     # Done: the closing screen.
     new_shell "$term"
@@ -92,4 +94,5 @@ for term in tmux-256color xterm-256color; do
     record_stop
     expect_styles_reset "$term, Ctrl+C" "4 2"
 done
+[ "$tested" -gt 0 ] || skip "no terminal description for tmux-256color or xterm-256color"
 echo "cursor shapes reset"

@@ -211,12 +211,15 @@ no_keyboard_session() {
     form_expect_terminal_restored
 }
 
+tested=0
 for term in tmux-256color screen-256color xterm-256color linux; do
     infocmp "$term" >/dev/null 2>&1 || continue
+    tested=$((tested + 1))
     echo "TERM=$term"
     form_session "$term"
     interrupt_session "$term"
 done
+[ "$tested" -gt 0 ] || skip "no terminal description for any of the terminal types"
 failure_session
 no_keyboard_session
 echo "form sessions passed"
