@@ -24,11 +24,8 @@ make_log() {
     }'
 }
 
-# The program, a child of the pane's shell.
 program_pid() {
-    local shell
-    shell=$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')
-    cat "/proc/$shell/task/$shell/children" 2>/dev/null || pgrep -P "$shell"
+    tty_program_pid
 }
 
 fresh_pane() {  # name, log

@@ -72,6 +72,11 @@ tty_cursor() {
     echo "$((y + 1)) $((x + 1))"
 }
 
+# The processes the pane's shell started: the program it runs in the foreground.
+tty_program_pid() {
+    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+}
+
 # Types text literally.
 tty_type() {
     tmux_ send-keys -t "$tty_pane" -l "$1"

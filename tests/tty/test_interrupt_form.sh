@@ -18,9 +18,8 @@ start_form() {
     tty_wait_for 'Activity Log Path\file:'
 }
 
-# The program, a child of the pane's shell.
 program_pid() {
-    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+    tty_program_pid
 }
 
 expect_clean_end() {

@@ -26,10 +26,7 @@ wait_until 10 test -e "$holder_dir/held" || tty_fail "the holder never took the 
 tty_run "$tty_program NODE1.CFG"
 tty_wait_for "Scanning [ ] Activity Log"
 # The run is waiting: it sleeps between its tries of the lock.
-run_pid() {
-    pgrep -x -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')" daytally
-}
-wait_until 10 eval 'sleeps_between_tries "$(run_pid)"' || tty_fail "the run does not wait for the lock"
+wait_until 10 eval 'sleeps_between_tries "$(tty_program_pid)"' || tty_fail "the run does not wait for the lock"
 [ -e "$tty_dir/OUT.BBS" ] && tty_fail "the run went on while the lock was held"
 echo >"$holder_dir/let-go"
 wait "$holder"
