@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installed tree holds both programs and both manual pages, the programs run from there, and
 # the pages render without warnings. Usage: test_install.sh BUILD_DIR
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
 build=$1
-script_temporary_directory tmp
+tmp=$(script_temporary_directory)
+script_remove_at_exit "$tmp"
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || fail "cmake --install: $(cat "$tmp/install.log")"
 for program in daytally bulletin-view; do

@@ -2,11 +2,12 @@
 # cpack -G DEB makes a package of both programs, both manual pages and the examples with the
 # systemd units; it installs into a scratch root with dpkg --root (never on this machine), the
 # packaged daytally runs from there, and it removes cleanly. Usage: test_package.sh BUILD_DIR
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
 build=$(cd "$1" && pwd)
 need_commands cpack dpkg dpkg-deb dpkg-shlibdeps
-script_temporary_directory tmp
+tmp=$(script_temporary_directory)
+script_remove_at_exit "$tmp"
 
 (cd "$build" && cpack -G DEB -B "$tmp/out") >"$tmp/cpack.log" 2>&1 || fail "cpack: $(cat "$tmp/cpack.log")"
 debs=("$tmp"/out/*.deb)

@@ -2,9 +2,9 @@
 # bulletin-view on a real terminal (tmux, 80x25): it waits for a key at each @PAUSE@, erases its
 # prompt, and Ctrl+C at a pause ends it with the terminal restored.
 # Usage: test_view_terminal.sh BULLETIN_VIEW FIXTURE
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
-script_program view "$@"
+view=$(script_program "$@")
 fixture=$2
 need_commands tmux
 # Each showing gets a tmux server of its own: a server just killed may still hold its socket.

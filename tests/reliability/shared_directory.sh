@@ -5,7 +5,7 @@
 # shared directories as everyone in the group may. Source it with the program's path as $1.
 # Skips (77) unless run as root with setpriv, as the tests are in CI.
 
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
 # Every check is told, and the script ends with finish.
 script_go_on=1
@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/preload.sh"
 
 [ "$(id -u)" = 0 ] || skip "only root can act as the other users"
 need_commands setpriv
-script_program built "$@"
+built=$(script_program "$@")
 
 # Numeric ids that need no entry in /etc/passwd.
 bbs_group=4100
@@ -22,7 +22,9 @@ sysop_uid=4101
 hostile_uid=4102
 bbs_uid=4103
 
-script_temporary_directory world
+world=$(script_temporary_directory)
+
+script_remove_at_exit "$world"
 chmod 755 "$world"
 # Steps of the tests to undo before the directory goes, in the order added.
 world_cleanup=()

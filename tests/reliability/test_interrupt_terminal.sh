@@ -93,7 +93,8 @@ for signal in INT QUIT TERM; do
 done
 
 # 2. Interrupted at a random moment of a run over a large log.
-script_temporary_directory reference
+reference=$(script_temporary_directory)
+script_remove_at_exit "$reference"
 make_log 200000 >"$reference/NODE1.LOG"
 config NODE1.LOG >"$reference/NODE1.CFG"
 (cd "$reference" && "$tty_program" NODE1.CFG >/dev/null) || tty_fail "the reference run failed"

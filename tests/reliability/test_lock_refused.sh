@@ -5,14 +5,16 @@
 # lock file is gone afterwards. Where record locks are refused as well, the run fails with 75
 # and its report before it scans, and the directory stays as it was. Skips (77) without a C
 # compiler or under the sanitizers.
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
-script_program program "$@"
+program=$(script_program "$@")
 # shellcheck source=preload.sh
 source "$(dirname "$0")/preload.sh"
 can_preload || exit 77
 
-script_temporary_directory work
+work=$(script_temporary_directory)
+
+script_remove_at_exit "$work"
 
 cat >"$work/refuse.c" <<'EOF_C'
 #define _GNU_SOURCE

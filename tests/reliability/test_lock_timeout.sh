@@ -2,12 +2,14 @@
 # A run that finds its directory's turn held by a stuck process waits its whole bound (60 s),
 # then gives up with 75 and its report, having made no scan file and kept the old bulletin.
 # Slow by nature: labelled "slow" in ctest.
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
-script_program program "$@"
+program=$(script_program "$@")
 need_commands flock
 
-script_temporary_directory work
+work=$(script_temporary_directory)
+
+script_remove_at_exit "$work"
 holder=""
 script_at_exit '[ -z "$holder" ] || kill "$holder" 2>/dev/null'
 

@@ -3,16 +3,17 @@
 # made, and right after the new file took the old one's place. A small preloaded library makes
 # the signal arrive exactly there. Either way the bulletin is the old one or the whole new one,
 # and no temporary file is left beside it. Skips (77) without a C compiler.
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
-script_program program "$@"
+program=$(script_program "$@")
 # shellcheck source=preload.sh
 source "$(dirname "$0")/preload.sh"
 can_preload || exit 77
 
 # SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
 ulimit -c 0
-script_temporary_directory work
+work=$(script_temporary_directory)
+script_remove_at_exit "$work"
 
 cat >"$work/signal_at.c" <<'EOF'
 #define _GNU_SOURCE

@@ -5,13 +5,15 @@
 # file left. A run started with a signal ignored (nohup for a hang-up) keeps ignoring it and
 # ends with the new bulletin. A file-size limit is no signal but error 61, with the old
 # bulletin and no temporary file left.
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
-script_program program "$@"
+program=$(script_program "$@")
 # SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
 ulimit -c 0
 
-script_temporary_directory work
+work=$(script_temporary_directory)
+
+script_remove_at_exit "$work"
 feeder_open=0
 script_at_exit '[ "$feeder_open" = 0 ] || exec 3>&-'
 

@@ -68,23 +68,24 @@ need_commands() {  # command...
     done
 }
 
-# Sets the variable to the absolute path of the program given as the script's first argument.
-script_program() {  # variable, the script's arguments...
-    local variable=$1
-    shift
+# The absolute path of the program given as the script's first argument; usage and 2 without
+# one: program=$(script_program "$@").
+script_program() {  # the script's arguments...
     if [ $# -lt 1 ] || [ ! -x "$1" ]; then
         echo "usage: $0 path/to/program" >&2
         exit 2
     fi
-    printf -v "$variable" '%s' "$(realpath "$1")"
+    realpath "$1"
 }
 
-# Sets the variable to a fresh temporary directory, removed with everything in it at the end.
-script_temporary_directory() {  # variable
-    local made
-    made=$(mktemp -d "${TMPDIR:-/tmp}/daytally-test-XXXXXX")
-    script_at_exit "rm -rf '$made'"
-    printf -v "$1" '%s' "$made"
+# A fresh temporary directory: dir=$(script_temporary_directory), then
+# script_remove_at_exit "$dir" to have it removed with everything in it at the end.
+script_temporary_directory() {
+    mktemp -d "${TMPDIR:-/tmp}/daytally-test-XXXXXX"
+}
+
+script_remove_at_exit() {  # path
+    script_at_exit "rm -rf $(printf %q "$1")"
 }
 
 # Asks until the command succeeds, for at most the seconds given; false when the time ran out.

@@ -3,17 +3,17 @@
 # pane of 80x25 whose current directory is a fresh temporary directory, types into it and
 # reads the pane back. Source it with the program's path as $1.
 
-# shellcheck source=../support/script.sh
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
+need_commands tmux
+tty_program=$(script_program "$@")
+tty_socket="daytally-tty-$$-$RANDOM"
+tty_dir=$(script_temporary_directory)
+script_remove_at_exit "$tty_dir"
+tty_pane=""
 # The pane is read through pipes whose reader may stop early (grep -q), and a test's checks
 # are its own: only unset variables end a terminal test by themselves.
 set +e +o pipefail
-
-need_commands tmux
-script_program tty_program "$@"
-tty_socket="daytally-tty-$$-$RANDOM"
-script_temporary_directory tty_dir
-tty_pane=""
 
 # The server of the socket in use when the script ends: tests start fresh ones.
 script_at_exit 'tmux -L "$tty_socket" kill-server >/dev/null 2>&1'

@@ -17,7 +17,8 @@ tty_begin
 
 # Another run holds the directory's lock until it is told to let go: a line written into its
 # FIFO, which lives outside the test directory.
-script_temporary_directory holder_dir
+holder_dir=$(script_temporary_directory)
+script_remove_at_exit "$holder_dir"
 mkfifo "$holder_dir/let-go"
 flock -x "$tty_dir" -c "touch '$holder_dir/held'; read -r _ <'$holder_dir/let-go'" &
 holder=$!
