@@ -23,7 +23,6 @@ hostile_uid=4102
 bbs_uid=4103
 
 world=$(script_temporary_directory)
-
 script_remove_at_exit "$world"
 chmod 755 "$world"
 # Steps of the tests to undo before the directory goes, in the order added.

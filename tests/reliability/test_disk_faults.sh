@@ -2,16 +2,8 @@
 # A full disk and a write-protected disk, made as small file systems in a private mount
 # namespace: the run ends with 61 or 70 and its report, the old bulletin stays whole and no
 # temporary file is left beside it. Skips (77) where mounts cannot be made.
-# shellcheck source-path=SCRIPTDIR source=../support/script.sh
-source "$(dirname "$0")/../support/script.sh"
-program=$(script_program "$@")
-
-# shellcheck source=private_mounts.sh
+# shellcheck source-path=SCRIPTDIR source=private_mounts.sh
 source "$(dirname "$0")/private_mounts.sh"
-
-work=$(script_temporary_directory)
-
-script_remove_at_exit "$work"
 script_at_exit 'for m in "$work"/*; do mountpoint -q "$m" && umount "$m"; done'
 
 script_go_on=1

@@ -29,9 +29,7 @@ program_pid() {
 }
 
 fresh_pane() {  # name, log
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="interrupt-run-$$-$1"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "interrupt-run-$1"
     config "$2" >"$tty_dir/NODE1.CFG"
     printf '%s\n' "$old" >"$tty_dir/TODAY.BBS"
     tty_begin

@@ -13,7 +13,6 @@ source "$(dirname "$0")/preload.sh"
 can_preload || exit 77
 
 work=$(script_temporary_directory)
-
 script_remove_at_exit "$work"
 
 cat >"$work/refuse.c" <<'EOF_C'

@@ -8,7 +8,6 @@ program=$(script_program "$@")
 need_commands flock
 
 work=$(script_temporary_directory)
-
 script_remove_at_exit "$work"
 holder=""
 script_at_exit '[ -z "$holder" ] || kill "$holder" 2>/dev/null'

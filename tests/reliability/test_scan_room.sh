@@ -2,16 +2,8 @@
 # A current directory with room for the scan file and not much more: the run needs no other
 # room there, so it succeeds and leaves the directory empty. Made as a small file system in a
 # private mount namespace; skips (77) where mounts cannot be made.
-# shellcheck source-path=SCRIPTDIR source=../support/script.sh
-source "$(dirname "$0")/../support/script.sh"
-program=$(script_program "$@")
-
-# shellcheck source=private_mounts.sh
+# shellcheck source-path=SCRIPTDIR source=private_mounts.sh
 source "$(dirname "$0")/private_mounts.sh"
-
-work=$(script_temporary_directory)
-
-script_remove_at_exit "$work"
 script_at_exit 'mountpoint -q "$work/current" && umount "$work/current"'
 
 today=$(date +%m/%d/%y)

@@ -20,8 +20,7 @@ prompt_alone() {
 # Fills in the form as the SysOp in the shared directory: the name typed, every setting left
 # empty, and N to finish.
 fill_form() {  # name
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="shared-form-$$-$1"
+    tty_fresh_server "shared-form-$1"
     tty_begin
     tty_run "(cd '$configs' && setpriv --reuid=$sysop_uid --regid=$bbs_group --clear-groups -- '$program' /C)"
     tty_wait_for 'Path\Name .CFG file...:'

@@ -12,7 +12,6 @@ program=$(script_program "$@")
 ulimit -c 0
 
 work=$(script_temporary_directory)
-
 script_remove_at_exit "$work"
 feeder_open=0
 script_at_exit '[ "$feeder_open" = 0 ] || exec 3>&-'

@@ -36,6 +36,15 @@ tty_fail() {
     exit 1
 }
 
+# Ends the tmux server in use and empties the test directory, for a test that starts a fresh
+# shell: the next server is one of its own, named after $1, since a server that has just been
+# told to end may still be there for a moment.
+tty_fresh_server() {  # name
+    tmux_ kill-server >/dev/null 2>&1
+    tty_socket="daytally-tty-$$-$1"
+    find "$tty_dir" -mindepth 1 -delete
+}
+
 # Starts the shell, with TERM as given (default tmux-256color), and waits for its prompt.
 tty_begin() {
     local term=${1:-tmux-256color}

@@ -10,9 +10,7 @@ record="$tty_dir/bytes"
 
 # A fresh shell under TERM=$1 on a server of its own, in an emptied directory.
 new_shell() {
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="cursor-$$-$((++servers))"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "cursor-$((++servers))"
     tty_begin "$1"
 }
 servers=0

@@ -52,9 +52,7 @@ form_expect_terminal_restored() {
 # A fresh shell under TERM=$1 in an emptied directory, on a server of its own: a server that
 # has just been told to end may still be there for a moment.
 form_new_shell() {
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="form-$$-$((++form_servers))"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "form-$((++form_servers))"
     tty_begin "$1"
     tty_run_and_wait "stty -g >modes.before"
 }

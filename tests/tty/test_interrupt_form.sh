@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 # Starts the form in a fresh shell and waits in its second field.
 start_form() {
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="interrupt-$$-$1"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "interrupt-$1"
     tty_begin
     tty_run "$tty_program /C"
     tty_wait_for 'Path\Name .CFG file...:'
@@ -48,9 +46,7 @@ done
 # Keys typed for the form and not read yet when Ctrl+C comes are dropped, not run by the shell.
 # The program is held stopped while they and the Ctrl+C arrive; it runs under a shell without
 # job control, so that the pane's shell does not take the terminal back meanwhile.
-tmux_ kill-server >/dev/null 2>&1
-tty_socket="interrupt-$$-typed-ahead"
-find "$tty_dir" -mindepth 1 -delete
+tty_fresh_server interrupt-typed-ahead
 tty_begin
 tty_run "bash -c '$tty_program /C; exit \$?'"
 tty_wait_for 'Path\Name .CFG file...:'
