@@ -11,7 +11,8 @@ need_commands tmux
 socket=""
 screen() { tmux -L "$socket" capture-pane -p; }
 script_fail_shows="screen"
-shows() { screen | grep -qF -- "$1"; }
+# The screen read whole first: grep -q may stop reading before tmux has written all.
+shows() { grep -qF -- "$1" <<<"$(screen)"; }
 # Waits up to 20 s for a text on the screen.
 await() {
     wait_until 20 shows "$1" || fail "never saw: $1"
@@ -22,7 +23,7 @@ waits_for_key() {
     local pid
     pid=$(pgrep -P "$(tmux -L "$socket" display-message -p '#{pane_pid}')" -x bulletin-view) &&
         blocked_in_read "$pid" &&
-        stty -F "$(tmux -L "$socket" display-message -p '#{pane_tty}')" -a | grep -q 'min = 1; time = 0'
+        grep -q 'min = 1; time = 0' <<<"$(stty -F "$(tmux -L "$socket" display-message -p '#{pane_tty}')" -a)"
 }
 start() {
     socket=daytally-view-$$-$RANDOM
@@ -35,24 +36,24 @@ start() {
 
 start
 await "(press any key)"
-screen | grep -qF "Lower-case digits" || fail "the first page is not shown"
-! screen | grep -qF "Code page 437" || fail "it went on past the first pause"
-! screen | grep -qF "Before the clear" || fail "@CLS@ did not clear the screen"
+shows "Lower-case digits" || fail "the first page is not shown"
+! shows "Code page 437" || fail "it went on past the first pause"
+! shows "Before the clear" || fail "@CLS@ did not clear the screen"
 tmux -L "$socket" send-keys Right
 await "ABCDE"
 await "(press any key)"
 # The rest of the arrow key's escape sequence must not count as the next key: the viewer
 # waits at the second pause.
 wait_until 20 waits_for_key || fail "the viewer does not wait for a key at the second pause"
-! screen | grep -qF "EXIT=" || fail "one arrow key went past two pauses"
+! shows "EXIT=" || fail "one arrow key went past two pauses"
 tmux -L "$socket" send-keys x
 await "EXIT=0"
-! screen | grep -qF "(press any key)" || fail "the prompt stayed on the screen"
+! shows "(press any key)" || fail "the prompt stayed on the screen"
 
 start
 await "(press any key)"
 tmux -L "$socket" send-keys C-c
 await "EXIT=130"
 await "MODE=echo"
-! screen | grep -qF "ABCDE" || fail "Ctrl+C did not stop the showing"
+! shows "ABCDE" || fail "Ctrl+C did not stop the showing"
 echo "PASS: bulletin-view on a terminal"

@@ -8,8 +8,15 @@ source "$(dirname "$0")/lib.sh"
 
 program=$(printf %q "$tty_program")
 
+# The terminal made the size given, once its device says so: a program started after that
+# sees it.
 resize() {
     tmux_ resize-window -t "$tty_pane" -x "$1" -y "$2"
+    wait_until "$tty_patience" terminal_size_is "$2 $1" || tty_fail "the terminal never became $1x$2"
+}
+
+terminal_size_is() {  # rows columns
+    [ "$(stty -F "$(tmux_ display-message -p -t "$tty_pane" '#{pane_tty}')" size)" = "$1" ]
 }
 
 # Only the request is on the screen: row 1 and nothing below it.
