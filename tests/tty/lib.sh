@@ -17,6 +17,10 @@ set +e +o pipefail
 
 # The server of the socket in use when the script ends: tests start fresh ones.
 script_at_exit 'tmux -L "$tty_socket" kill-server >/dev/null 2>&1'
+# Everything the script's end undoes, for a script that sets its own trap.
+tty_end() {
+    script_end
+}
 
 tmux_() {
     tmux -L "$tty_socket" "$@"
