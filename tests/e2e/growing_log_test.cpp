@@ -41,40 +41,12 @@ std::string bulletinOf(const std::string& log) {
     return dir.read("TODAY.BBS");
 }
 
-// The program started in `dir` with no terminal, not waited for.
-pid_t startProgram(const TempDir& dir, const std::string& argument) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
-    std::string program = DAYTALLY_BIN, word = argument;
-    char* argv[] = {program.data(), word.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Waits for the process to end; its exit status, or 128 + the signal that ended it.
-int statusOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Spins until the process waits in the open of a FIFO nobody else has opened; false if it
-// ended first (its status is then in `status`).
-bool waitUntilWaitingForFifo(pid_t pid, int& status) {
-    for (;;) {
-        if (waitsForFifoPartner(pid)) return true;
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid) {
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            return false;
-        }
-    }
+// Waits until the process waits in the open of a FIFO nobody else has opened; false if it
+// ended first, or never got there.
+template <typename Ended>
+bool waitUntilWaitingForFifo(pid_t pid, Ended ended) {
+    bool gone = false;
+    return waitUntil([&] { return waitsForFifoPartner(pid) || (gone = ended()); }) && !gone;
 }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -91,17 +63,16 @@ TEST(ProgramGrowingLog, AFifoWhoseWriterComesLateIsReadToItsEnd) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.file(fifoName).c_str(), 0600), 0);
     dir.write("NODE1.CFG", configuration(fifoName));
-    const pid_t run = startProgram(dir, "node1.cfg");
-    ASSERT_GT(run, 0);
-    int status = -1;
-    ASSERT_TRUE(waitUntilWaitingForFifo(run, status)) << "the run ended with " << status;
+    Child run(dir.path, {"node1.cfg"});
+    ASSERT_TRUE(waitUntilWaitingForFifo(run.pid(), [&] { return run.ended(); }))
+        << "the run never waited for a writer; it ended with " << run.wait().status;
     // The run waits as reader, so this open neither waits nor fails.
     const int writer = open(dir.file(fifoName).c_str(), O_WRONLY | O_NONBLOCK);
     ASSERT_GE(writer, 0) << errno;
     fcntl(writer, F_SETFL, 0);
     writeAll(writer, dayLog());
     close(writer);
-    EXPECT_EQ(statusOf(run), 0);
+    EXPECT_EQ(run.wait().status, 0);
     EXPECT_EQ(dir.read("TODAY.BBS"), expected);
 }
 
@@ -125,9 +96,13 @@ TEST(ProgramGrowingLog, AFifoWhoseWriterCameFirstIsReadToItsEnd) {
         _exit(fd >= 0 ? 0 : 1);
     }
     int writerStatus = -1;
-    ASSERT_TRUE(waitUntilWaitingForFifo(writer, writerStatus)) << writerStatus;
+    const bool waiting = waitUntilWaitingForFifo(
+        writer, [&] { return waitpid(writer, &writerStatus, WNOHANG) == writer; });
+    if (!waiting && writerStatus == -1) kill(writer, SIGKILL);
+    ASSERT_TRUE(waiting) << "the writer never waited for a reader: " << writerStatus;
     const RunResult result = runProgram(dir, {"node1.cfg"});
-    EXPECT_EQ(statusOf(writer), 0);
+    EXPECT_EQ(waitpid(writer, &writerStatus, 0), writer);
+    EXPECT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0) << writerStatus;
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(dir.read("TODAY.BBS"), expected);
 }
@@ -142,38 +117,27 @@ TEST(ProgramGrowingLog, ASignalEndsTheWaitForAFifosWriter) {
         ASSERT_EQ(mkfifo(dir.file(fifoName).c_str(), 0600), 0);
         dir.write("NODE1.CFG", configuration(fifoName));
         dir.write("TODAY.BBS", "the old bulletin\r\n");
-        const pid_t run = startProgram(dir, "node1.cfg");
-        ASSERT_GT(run, 0);
-        int status = -1;
-        ASSERT_TRUE(waitUntilWaitingForFifo(run, status)) << "the run ended with " << status;
-        kill(run, signal);
-        EXPECT_EQ(statusOf(run), 128 + signal);
+        Child run(dir.path, {"node1.cfg"});
+        ASSERT_TRUE(waitUntilWaitingForFifo(run.pid(), [&] { return run.ended(); }))
+            << "the run never waited for a writer; it ended with " << run.wait().status;
+        run.signal(signal);
+        EXPECT_EQ(run.wait().status, 128 + signal);
         EXPECT_EQ(dir.read("TODAY.BBS"), "the old bulletin\r\n");
         EXPECT_EQ(dir.names(), (std::vector<std::string>{fifoName, "NODE1.CFG", "TODAY.BBS"}));
     }
 }
 
-// The program started under this process's trace, stopped at its start; -1 where tracing is
-// not allowed.
-pid_t startTraced(const TempDir& dir, const std::string& argument) {
-    std::string program = DAYTALLY_BIN, word = argument;
-    char* argv[] = {program.data(), word.data(), nullptr};
-    const std::string path = dir.path.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        for (const int fd : {0, 1, 2})
-            dup2(null, fd);
-        if (chdir(path.c_str()) != 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
-            _exit(126);
-        }
-        execv(argv[0], argv);
-        _exit(127);
-    }
+// The program started under this process's trace stopped at its start; false where tracing
+// is not allowed.
+bool stoppedAtStart(Child& run) {
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    return pid;
+    if (waitpid(run.pid(), &status, 0) != run.pid()) return false;
+    if (!WIFSTOPPED(status)) {
+        run.reaped(status);
+        return false;
+    }
+    ptrace(PTRACE_SETOPTIONS, run.pid(), nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    return true;
 }
 
 // True when the stopped process is about to read from the file `path`.
@@ -193,12 +157,17 @@ bool aboutToRead(pid_t pid, const std::string& path) {
 // Runs the traced process until it is about to read `path` for the first time, then lets
 // `during` happen and the run go on untraced. False if it ended before reading the file.
 template <typename During>
-bool atFirstRead(pid_t pid, const std::string& path, During during) {
+bool atFirstRead(Child& run, const std::string& path, During during) {
+    const pid_t pid = run.pid();
     int signal = 0;
     for (;;) {
         int status = 0;
         if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) return false;
-        if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+        if (waitpid(pid, &status, 0) != pid) return false;
+        if (!WIFSTOPPED(status)) {
+            run.reaped(status);
+            return false;
+        }
         signal = 0;
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             signal = WSTOPSIG(status);  // a signal for the program: it gets it
@@ -221,14 +190,14 @@ TEST(ProgramGrowingLog, LinesAppendedDuringTheRunWaitForTheNextRun) {
     TempDir dir;
     dir.write(logName, dayLog());
     dir.write("NODE1.CFG", configuration(logName));
-    const pid_t run = startTraced(dir, "node1.cfg");
-    if (run < 0) GTEST_SKIP() << "this machine does not allow tracing the program";
+    Child run(dir.path, {"node1.cfg"}, {.traced = true});
+    if (!stoppedAtStart(run)) GTEST_SKIP() << "this machine does not allow tracing the program";
     // The run has opened the log and taken its size; its first read is still to come.
     const bool appended = atFirstRead(run, std::filesystem::canonical(dir.file(logName)), [&] {
         std::ofstream(dir.file(logName), std::ios::binary | std::ios::app) << late;
     });
     EXPECT_TRUE(appended);
-    EXPECT_EQ(statusOf(run), 0);
+    EXPECT_EQ(run.wait().status, 0);
     EXPECT_EQ(dir.read(logName), dayLog() + late);
     EXPECT_EQ(dir.read("TODAY.BBS"), before);
 

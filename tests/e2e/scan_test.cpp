@@ -1,11 +1,11 @@
 // The real program with no terminal: reading the activity log, the scan file and the lock
 // that makes overlapping runs in one directory take turns.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
-#include <chrono>
-#include <thread>
-
+#include "common/file_descriptor.h"
 #include "support/e2e.h"
+#include "support/fifo_wait.h"
 
 namespace daytally::testing {
 namespace {
@@ -14,41 +14,6 @@ using Lines = std::vector<std::string>;
 
 std::string configuration(const std::string& log, const std::string& display) {
     return crlf({log, "Scan Test BBS", "Sam SysOp", display, "Y"});
-}
-
-// A started program, with its own output files so that several can run at once.
-struct Started {
-    pid_t pid = -1;
-    std::string out;
-};
-
-Started start(const TempDir& dir, const std::vector<std::string>& words, const std::string& tag) {
-    Started started;
-    started.out = dir.file(".out-" + tag);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
-    std::vector<std::string> copy = words;
-    std::vector<char*> argv;
-    for (auto& w : copy)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        started.pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return started;
-}
-
-int finish(const Started& started) {
-    int status = 0;
-    if (started.pid < 0 || waitpid(started.pid, &status, 0) != started.pid) return -1;
-    std::filesystem::remove(started.out);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A day of `calls` calls by `caller`, each with a few detail lines.
@@ -121,22 +86,20 @@ TEST(ProgramScan, TenLinesEndWithTheCountElevenAndNoScanFile) {
 }
 
 // A run started while another process holds the directory waits for it: the log it reads is
-// written only just before the holder lets go, so a run that did not wait would miss it.
+// written only once the run sleeps between its tries and just before the holder lets go, so a
+// run that did not wait would miss it.
 TEST(ProgramScan, WaitsWhileAnotherRunHoldsTheDirectory) {
-    if (access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "no flock(1)";
     TempDir dir;
     dir.write("node1.cfg", configuration("NODE1.LOG", "TODAY.BBS"));
     dir.write("late.log", crlf(dayOfCalls("LATE CALLER", 3)));
-    const Started holder = start(dir,
-                                 {"/usr/bin/flock", dir.path.string(), "/bin/sh", "-c",
-                                  "touch held; sleep 1; mv late.log node1.log"},
-                                 "holder");
-    ASSERT_GE(holder.pid, 0);
-    for (int i = 0; i < 1000 && !dir.exists("held"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(dir.exists("held"));
-    const RunResult result = runProgram(dir, {"node1.cfg"});
-    EXPECT_EQ(finish(holder), 0);
+    const FileDescriptor holder(open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(flock(holder.get(), LOCK_EX), 0);
+    Child run(dir.path, {"node1.cfg"});
+    ASSERT_TRUE(waitUntil([&] { return run.ended() || sleepsBetweenTries(run.pid()); }));
+    ASSERT_FALSE(run.ended()) << "the run did not wait: " << run.wait().status;
+    std::filesystem::rename(dir.file("late.log"), dir.file("node1.log"));
+    ASSERT_EQ(flock(holder.get(), LOCK_UN), 0);
+    const RunResult result = run.wait();
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(dir.read("TODAY.BBS").find("LATE CALLER"), std::string::npos);
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
@@ -150,10 +113,10 @@ TEST(ProgramScan, OverlappingRunsInOneDirectoryKeepTheirOwnCallers) {
     dir.write("node1.cfg", configuration("NODE1.LOG", "NODE1.BBS"));
     dir.write("node2.cfg", configuration("NODE2.LOG", "NODE2.BBS"));
     for (int round = 0; round < 3; ++round) {
-        const Started first = start(dir, {DAYTALLY_BIN, "node1.cfg"}, "1");
-        const Started second = start(dir, {DAYTALLY_BIN, "node2.cfg"}, "2");
-        EXPECT_EQ(finish(first), 0);
-        EXPECT_EQ(finish(second), 0);
+        Child first(dir.path, {"node1.cfg"});
+        Child second(dir.path, {"node2.cfg"});
+        EXPECT_EQ(first.wait().status, 0);
+        EXPECT_EQ(second.wait().status, 0);
         const std::string one = dir.read("NODE1.BBS");
         const std::string two = dir.read("NODE2.BBS");
         EXPECT_NE(one.find("FIRST NODE CALLER"), std::string::npos);

@@ -2,15 +2,12 @@
 # The README's demo runs to the end with no terminal: the sample is stamped with today's date,
 # daytally lists its calls, and the bulletin is shown and written as a web page; the shipped
 # sample stays as it was. Usage: test_demo.sh SOURCE_DIR BUILD_DIR
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
 source_dir=$1
 build=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+tmp=$(script_temporary_directory)
+script_remove_at_exit "$tmp"
 
 before=$(cat "$source_dir/examples/NODE1.LOG" "$source_dir/examples/NODE1.CFG" | cksum)
 status=0

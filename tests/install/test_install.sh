@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # The installed tree holds both programs and both manual pages, the programs run from there, and
 # the pages render without warnings. Usage: test_install.sh BUILD_DIR
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
 build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+tmp=$(script_temporary_directory)
+script_remove_at_exit "$tmp"
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || fail "cmake --install: $(cat "$tmp/install.log")"
 for program in daytally bulletin-view; do
@@ -70,10 +67,7 @@ for installed in "$page" "$viewer_page"; do
         [ -z "$warnings" ] || fail "mandoc lint on ${installed##*/}: $warnings"
     fi
 done
-if ! $checked; then
-    echo "SKIP: neither groff nor mandoc is installed"
-    exit 77
-fi
+$checked || skip "neither groff nor mandoc is installed"
 
 if command -v man >/dev/null; then
     MANWIDTH=80 man -l "$page" >"$tmp/page.txt" 2>"$tmp/man.err" || fail "man -l: $(cat "$tmp/man.err")"

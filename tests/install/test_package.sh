@@ -4,20 +4,12 @@
 # scratch root with dpkg --root (never on this machine), the packaged daytally runs from there,
 # the installed systemd units pass systemd-analyze verify (where installed), and it removes
 # cleanly. Usage: test_package.sh BUILD_DIR
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
 build=$(cd "$1" && pwd)
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+need_commands cpack dpkg dpkg-deb dpkg-shlibdeps
+tmp=$(script_temporary_directory)
+script_remove_at_exit "$tmp"
 
 (cd "$build" && cpack -G DEB -B "$tmp/out") >"$tmp/cpack.log" 2>&1 || fail "cpack: $(cat "$tmp/cpack.log")"
 debs=("$tmp"/out/*.deb)

@@ -2,19 +2,13 @@
 # The systemd units of examples/systemd pass systemd-analyze verify for a node, with the programs
 # and manual pages installed, and the command they run writes the sample node's bulletin.
 # Usage: test_systemd.sh SOURCE_DIR BUILD_DIR
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
 source_dir=$1
 build=$2
-if ! command -v systemd-analyze >/dev/null; then
-    echo "SKIP: systemd-analyze is not installed"
-    exit 77
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+need_commands systemd-analyze
+tmp=$(script_temporary_directory)
+script_remove_at_exit "$tmp"
 
 units=$source_dir/examples/systemd
 service=$units/daytally@.service

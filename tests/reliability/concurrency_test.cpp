@@ -5,11 +5,11 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "common/run_error.h"
 #include "reliability.h"
 #include "scan/scan_lock.h"
+#include "support/fifo_wait.h"
 
 namespace daytally::testing {
 namespace {
@@ -75,14 +75,16 @@ class StuckHolder {
         }
         // Held once this process's own attempt is refused.
         const int probe = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (flock(probe, LOCK_EX | LOCK_NB) == 0) {
-            flock(probe, LOCK_UN);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        held = waitUntil([&] {
+            const bool free = flock(probe, LOCK_EX | LOCK_NB) == 0;
+            if (free) flock(probe, LOCK_UN);
+            return !free;
+        });
         close(probe);
         close(fd);
     }
     ~StuckHolder() { kill(); }
+    bool held = false;
     void kill() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
@@ -111,6 +113,7 @@ TEST(Concurrency, StuckHolderMakesTheWaitEndWith75) {
     const auto home = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
     StuckHolder holder(dir.path);
+    ASSERT_TRUE(holder.held) << "the holder never took the turn";
     EXPECT_EQ(lockCode(std::chrono::milliseconds(300)), 75);
     // The turn ends with the holder at the latest, however it ends.
     holder.kill();
@@ -131,9 +134,11 @@ TEST(Concurrency, RunWaitsForTheHolderAndFinishes) {
     ASSERT_EQ(runIn(reference.path, {node.config}).status, 0);
 
     StuckHolder holder(dir.path);
+    ASSERT_TRUE(holder.held) << "the holder never took the turn";
     Child child(dir.path, {node.config});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    // Still waiting: it has not even made its scan file.
+    ASSERT_TRUE(waitUntil([&] { return child.ended() || sleepsBetweenTries(child.pid()); }));
+    ASSERT_FALSE(child.ended()) << "the run did not wait: " << child.wait().status;
+    // Waiting between its tries: it has not even made its scan file.
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
     EXPECT_FALSE(dir.exists(node.display));
     holder.kill();

@@ -23,38 +23,26 @@ struct Measured {
 // gives would include the memory of this test process, copied by fork.
 Measured runMeasured(const TempDir& dir) {
     Measured result;
-    const std::string program = DAYTALLY_BIN, outName = dir.file(".stdout");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int none = open("/dev/null", O_RDWR);
-        if (out < 0 || none < 0 || chdir(dir.path.c_str()) != 0) _exit(126);
-        dup2(none, 0);
-        dup2(out, 1);
-        dup2(none, 2);
-        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
-        execl(program.c_str(), program.c_str(), "NODE1.CFG", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    Child run(dir.path, {"NODE1.CFG"}, {.traced = true});
     int status = 0;
-    waitpid(pid, &status, 0);  // stopped at the exec
+    waitpid(run.pid(), &status, 0);  // stopped at the exec
     if (WIFSTOPPED(status)) {
-        ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
-        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
-        while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        ptrace(PTRACE_SETOPTIONS, run.pid(), nullptr, PTRACE_O_TRACEEXIT);
+        ptrace(PTRACE_CONT, run.pid(), nullptr, nullptr);
+        while (waitpid(run.pid(), &status, 0) == run.pid() && WIFSTOPPED(status)) {
             if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-                const std::string info = slurp("/proc/" + std::to_string(pid) + "/status");
+                const std::string info = slurp("/proc/" + std::to_string(run.pid()) + "/status");
                 const auto at = info.find("VmHWM:");
                 if (at != std::string::npos) result.peakKiB = std::stol(info.substr(at + 6));
-                ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+                ptrace(PTRACE_CONT, run.pid(), nullptr, nullptr);
             } else {
-                ptrace(PTRACE_CONT, pid, nullptr, WSTOPSIG(status));
+                ptrace(PTRACE_CONT, run.pid(), nullptr, WSTOPSIG(status));
             }
         }
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = slurp(outName);
-    std::filesystem::remove(outName);
+    const Outcome outcome = run.reaped(status);
+    result.status = WIFEXITED(status) ? outcome.status : -1;
+    result.out = outcome.out;
     return result;
 }
 

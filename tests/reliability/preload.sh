@@ -9,7 +9,8 @@ can_preload() {
         echo "SKIP: no C compiler for the hooks"
         return 1
     fi
-    if ldd "$program" 2>/dev/null | grep -q libasan; then
+    # Read whole first: grep -q may stop reading before ldd has written all.
+    if grep -q libasan <<<"$(ldd "$program" 2>/dev/null)"; then
         echo "SKIP: a preloaded library cannot come before the sanitizer's runtime"
         return 1
     fi

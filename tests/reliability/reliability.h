@@ -1,15 +1,8 @@
 #pragma once
 
-// Helpers for the reliability tests: the real program started with limits and signals, its
-// report, activity logs of any size, node configurations and snapshots of a directory.
+// Helpers for the reliability tests: the real program's report, activity logs of any size,
+// node configurations and snapshots of a directory.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -27,102 +20,12 @@ inline constexpr bool sanitized = true;
 inline constexpr bool sanitized = false;
 #endif
 
-// How a run of the real program ended.
-struct Outcome {
-    int status = -1;  // exit status, or 128 + signal
-    int signal = 0;   // the signal that ended it, 0 when it exited
-    std::string out;
-    std::string err;     // standard error without the failure's own line
-    std::string detail;  // that line, "daytally: ..."
-    long peakKiB = 0;    // peak resident memory
-};
-
-struct RunOptions {
-    rlim_t openFiles = 0;  // a lower limit on open files; 0 keeps the test's own
-};
-
-// The real program started in a directory with no terminal, stdin from /dev/null.
-class Child {
- public:
-    Child(const std::filesystem::path& dir, const std::vector<std::string>& args,
-          RunOptions options = {}) {
-        static std::atomic<int> serial{0};
-        const std::string tag = std::to_string(getpid()) + "-" + std::to_string(serial++);
-        const auto outputs = std::filesystem::temp_directory_path();
-        outName_ = (outputs / ("daytally-out-" + tag)).string();
-        errName_ = (outputs / ("daytally-err-" + tag)).string();
-        std::vector<std::string> words{DAYTALLY_BIN};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        const std::string where = dir.string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            // Only async-signal-safe calls between fork and exec.
-            const int in = open("/dev/null", O_RDONLY);
-            const int out = open(outName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(126);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            for (int fd = 3; fd < 1024; ++fd)
-                close(fd);
-            if (options.openFiles > 0) {
-                const rlimit limit{options.openFiles, options.openFiles};
-                setrlimit(RLIMIT_NOFILE, &limit);
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() {
-        if (!waited_ && pid_ > 0) {
-            kill(pid_, SIGKILL);
-            wait();
-        }
-    }
-
-    pid_t pid() const { return pid_; }
-    void signal(int number) const { kill(pid_, number); }
-
-    Outcome wait() {
-        Outcome result;
-        int status = 0;
-        rusage usage{};
-        while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
-        }
-        waited_ = true;
-        if (WIFEXITED(status)) {
-            result.status = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            result.signal = WTERMSIG(status);
-            result.status = 128 + result.signal;
-        }
-        result.peakKiB = usage.ru_maxrss;
-        result.out = slurp(outName_);
-        result.err = slurp(errName_);
-        splitFailureLine(result.err, result.detail);
-        std::filesystem::remove(outName_);
-        std::filesystem::remove(errName_);
-        return result;
-    }
-
- private:
-    pid_t pid_ = -1;
-    bool waited_ = false;
-    std::string outName_;
-    std::string errName_;
-};
+// How a run of the real program ended; the runs are started by support/e2e.h's Child.
+using Outcome = RunResult;
 
 inline Outcome runIn(const std::filesystem::path& dir, const std::vector<std::string>& args,
                      RunOptions options = {}) {
-    Child child(dir, args, options);
-    return child.wait();
+    return Child(dir, args, std::move(options)).wait();
 }
 
 // The message of the error report for a code: the error table's, or the code's number text.

@@ -5,12 +5,16 @@
 # shared directories as everyone in the group may. Source it with the program's path as $1.
 # Skips (77) unless run as root with setpriv, as the tests are in CI.
 
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
+# Every check is told, and the script ends with finish.
+script_go_on=1
 # shellcheck source=preload.sh
 source "$(dirname "${BASH_SOURCE[0]}")/preload.sh"
 
-[ "$(id -u)" = 0 ] || { echo "SKIP: only root can act as the other users"; exit 77; }
-command -v setpriv >/dev/null || { echo "SKIP: setpriv is missing"; exit 77; }
+[ "$(id -u)" = 0 ] || skip "only root can act as the other users"
+need_commands setpriv
+built=$(script_program "$@")
 
 # Numeric ids that need no entry in /etc/passwd.
 bbs_group=4100
@@ -18,18 +22,19 @@ sysop_uid=4101
 hostile_uid=4102
 bbs_uid=4103
 
-world=$(mktemp -d)
+world=$(script_temporary_directory)
+script_remove_at_exit "$world"
 chmod 755 "$world"
+# Steps of the tests to undo before the directory goes, in the order added.
 world_cleanup=()
 world_end() {
     local step
     for step in "${world_cleanup[@]}"; do eval "$step" || true; done
-    rm -rf "$world"
 }
-trap world_end EXIT
+script_at_exit world_end
 
 # A copy every user may run, whatever the permissions of the build directory.
-install -m 755 "$1" "$world/daytally"
+install -m 755 "$built" "$world/daytally"
 program="$world/daytally"
 
 # The SysOp's own directory, which nobody else may enter.
@@ -79,7 +84,7 @@ expected_bulletin() {  # caller
     dir=$(mktemp -d "$world/reference-XXXXXX")
     write_log "$dir/NODE1.LOG" "$1"
     write_config "$dir/NODE1.CFG" NODE1.LOG CALLERS.BBS
-    (cd "$dir" && "$program" NODE1.CFG >/dev/null) || { echo "FAIL: the reference run failed"; exit 1; }
+    (cd "$dir" && "$program" NODE1.CFG >/dev/null) || { echo "FAIL: the reference run failed" >&2; exit 1; }
     cat "$dir/CALLERS.BBS"
     rm -rf "$dir"
 }
@@ -121,18 +126,6 @@ report() {  # code, message
     printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  %s\n%s' "$1" "$2"
 }
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-check() {  # what, command...
-    local what=$1
-    shift
-    "$@" || fail "$what"
-}
-
 # The run ended with the code and its report (or, for 0, with the completion box).
 expect_status() {  # case, code
     [ "$status" = "$2" ] || { fail "$1: exit status $status, wanted $2 ($err)"; return 0; }
@@ -148,11 +141,6 @@ expect_status() {  # case, code
 # Hidden names beside a file of the directory: temporaries left behind.
 temporaries_in() {  # dir
     find "$1" -maxdepth 1 -name '.*' ! -name . -printf '%f\n'
-}
-
-finish() {  # what passed
-    [ "$failures" = 0 ] && echo "PASS: $1"
-    exit $((failures > 0))
 }
 
 # A library to preload into a run, for steps at the exact moment the bulletin's temporary file

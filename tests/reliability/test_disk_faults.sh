@@ -2,25 +2,11 @@
 # A full disk and a write-protected disk, made as small file systems in a private mount
 # namespace: the run ends with 61 or 70 and its report, the old bulletin stays whole and no
 # temporary file is left beside it. Skips (77) where mounts cannot be made.
-set -euo pipefail
-program=$(realpath "$1")
-
-# shellcheck source=private_mounts.sh
+# shellcheck source-path=SCRIPTDIR source=private_mounts.sh
 source "$(dirname "$0")/private_mounts.sh"
+script_at_exit 'for m in "$work"/*; do mountpoint -q "$m" && umount "$m"; done'
 
-work=$(mktemp -d)
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    for m in "$work"/*; do mountpoint -q "$m" && umount "$m"; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+script_go_on=1
 
 today=$(date +%m/%d/%y)
 old=$'the old bulletin\r'
@@ -42,10 +28,7 @@ write_config() {  # file, log path, display path
 # A tmpfs of 64 KiB at DIR.
 small_disk() {
     mkdir -p "$1"
-    if ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$1" 2>/dev/null; then
-        echo "SKIP: tmpfs cannot be mounted here"
-        exit 77
-    fi
+    mount -t tmpfs -o size=64k,mode=0755 tmpfs "$1" 2>/dev/null || skip "tmpfs cannot be mounted here"
 }
 
 fill_up() {
@@ -119,5 +102,4 @@ status=0
 head -c 9 "$work/full/TODAY.BBS" | grep -q '^@CLS@@1F@' || fail "after making room: no new bulletin"
 [ ! -e "$work/node1/ACTSCAN.DAT" ] || fail "after making room: the scan file is left"
 
-[ "$failures" = 0 ] && echo "PASS: disk faults"
-exit $((failures > 0))
+finish "disk faults"

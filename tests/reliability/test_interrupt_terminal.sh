@@ -24,17 +24,12 @@ make_log() {
     }'
 }
 
-# The program, a child of the pane's shell.
 program_pid() {
-    local shell
-    shell=$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')
-    cat "/proc/$shell/task/$shell/children" 2>/dev/null || pgrep -P "$shell"
+    tty_program_pid
 }
 
 fresh_pane() {  # name, log
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="interrupt-run-$$-$1"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "interrupt-run-$1"
     config "$2" >"$tty_dir/NODE1.CFG"
     printf '%s\n' "$old" >"$tty_dir/TODAY.BBS"
     tty_begin
@@ -83,6 +78,8 @@ for signal in INT QUIT TERM; do
     feeder=$!
     start_run
     tty_wait_for 'Reading Line:'
+    # Waiting for the next line: asleep in its read of the FIFO.
+    wait_until 10 eval 'blocked_in_read $(program_pid)' || tty_fail "the run never waited for the log"
     interrupt "$signal"
     expect_clean_end "$signal"
     kill "$feeder" 2>/dev/null || true
@@ -94,7 +91,8 @@ for signal in INT QUIT TERM; do
 done
 
 # 2. Interrupted at a random moment of a run over a large log.
-reference=$(mktemp -d)
+reference=$(script_temporary_directory)
+script_remove_at_exit "$reference"
 make_log 200000 >"$reference/NODE1.LOG"
 config NODE1.LOG >"$reference/NODE1.CFG"
 (cd "$reference" && "$tty_program" NODE1.CFG >/dev/null) || tty_fail "the reference run failed"
@@ -113,5 +111,4 @@ for round in 1 2 3 4 5 6; do
     [ "$(cat "$tty_dir/TODAY.BBS")" = "$old" ] && bulletin_ok=1
     [ "$bulletin_ok" = 1 ] || tty_fail "round $round: the bulletin is neither the old nor the new one"
 done
-rm -rf "$reference"
 echo "PASS: interrupted runs in a terminal"

@@ -5,16 +5,15 @@
 # lock file is gone afterwards. Where record locks are refused as well, the run fails with 75
 # and its report before it scans, and the directory stays as it was. Skips (77) without a C
 # compiler or under the sanitizers.
-set -euo pipefail
-program=$(realpath "$1")
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
+program=$(script_program "$@")
 # shellcheck source=preload.sh
 source "$(dirname "$0")/preload.sh"
 can_preload || exit 77
 
-work=$(mktemp -d)
-# shellcheck disable=SC2317  # called by the trap
-cleanup() { rm -rf "$work"; }
-trap cleanup EXIT
+work=$(script_temporary_directory)
+script_remove_at_exit "$work"
 
 cat >"$work/refuse.c" <<'EOF_C'
 #define _GNU_SOURCE
@@ -60,11 +59,7 @@ int fcntl64(int fd, int command, ...) {
 EOF_C
 "$compiler" -shared -fPIC -O2 -o "$work/refuse.so" "$work/refuse.c" -ldl
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+script_go_on=1
 
 today=$(date +%m/%d/%y)
 # A long log of node N, its callers named after it.
@@ -117,5 +112,4 @@ expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured
 [[ "$(tail -n 1 "$work/err")" == "daytally: "* ]] || fail "no lock at all: no line telling the failure"
 [ "$(cd "$work/shared" && ls -A && md5sum ./*)" = "$before" ] || fail "no lock at all: the directory changed"
 
-[ "$failures" = 0 ] && echo "PASS: where flock is refused the runs take turns by a record lock, and without any lock they fail"
-exit $((failures > 0))
+finish "where flock is refused the runs take turns by a record lock, and without any lock they fail"

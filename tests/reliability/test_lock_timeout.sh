@@ -2,18 +2,15 @@
 # A run that finds its directory's turn held by a stuck process waits its whole bound (60 s),
 # then gives up with 75 and its report, having made no scan file and kept the old bulletin.
 # Slow by nature: labelled "slow" in ctest.
-set -euo pipefail
-program=$(realpath "$1")
-command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
+program=$(script_program "$@")
+need_commands flock
 
-work=$(mktemp -d)
+work=$(script_temporary_directory)
+script_remove_at_exit "$work"
 holder=""
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+script_at_exit '[ -z "$holder" ] || kill "$holder" 2>/dev/null'
 
 today=$(date +%m/%d/%y)
 printf '%s\r\n' "---------- $today" \
@@ -26,11 +23,8 @@ before=$(cd "$work" && ls -A && cat TODAY.BBS)
 # The stuck holder: a process that takes the directory's lock and never lets go.
 (exec 9<"$work" && flock 9 && exec sleep 600) &
 holder=$!
-for _ in $(seq 200); do
-    flock -n "$work" true || break
-    sleep 0.05
-done
-flock -n "$work" true && { echo "FAIL: the holder never took the lock"; exit 1; }
+held() { ! flock -n "$work" true; }
+wait_until 10 held || fail "the holder never took the lock"
 
 start=$SECONDS
 status=0
@@ -40,14 +34,14 @@ out=$(cat "$work/../lock-out-$$")
 err=$(cat "$work/../lock-err-$$")
 rm -f "$work/../lock-out-$$" "$work/../lock-err-$$"
 
-fail=0
-[ "$status" = 75 ] || { echo "FAIL: exit status $status, wanted 75"; fail=1; }
+script_go_on=1
+[ "$status" = 75 ] || fail "exit status $status, wanted 75"
 expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured!  75\nPATH / FILE ACCESS ERROR!\ndaytally: another run held the lock on %s for 60 s' "$(cd "$work" && pwd -P)")
-[ "$err" = "$expected" ] || { echo "FAIL: report: $err"; fail=1; }
-[ -z "$out" ] || { echo "FAIL: printed on stdout: $out"; fail=1; }
-[ "$waited" -ge 55 ] || { echo "FAIL: gave up after ${waited} s, before its bound"; fail=1; }
+[ "$err" = "$expected" ] || fail "report: $err"
+[ -z "$out" ] || fail "printed on stdout: $out"
+[ "$waited" -ge 55 ] || fail "gave up after ${waited} s, before its bound"
 [ "$(cd "$work" && ls -A && cat TODAY.BBS)" = "$before" ] ||
-    { echo "FAIL: the directory changed: $(ls -A "$work")"; fail=1; }
+    fail "the directory changed: $(ls -A "$work")"
 
 # Once the holder is gone the same run goes through.
 kill "$holder"
@@ -55,7 +49,6 @@ wait "$holder" 2>/dev/null || true
 holder=""
 status=0
 (cd "$work" && "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
-[ "$status" = 0 ] || { echo "FAIL: after the holder ended: exit status $status"; fail=1; }
-[ ! -e "$work/ACTSCAN.DAT" ] || { echo "FAIL: scan file left"; fail=1; }
-[ "$fail" = 0 ] && echo "PASS: a stuck lock holder makes the run give up with 75 after ${waited} s"
-exit "$fail"
+[ "$status" = 0 ] || fail "after the holder ended: exit status $status"
+[ ! -e "$work/ACTSCAN.DAT" ] || fail "scan file left"
+finish "a stuck lock holder makes the run give up with 75 after ${waited} s"

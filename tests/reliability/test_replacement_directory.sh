@@ -43,7 +43,7 @@ config "$world/display/$name"
 sysop_run "$node" NODE1.CFG
 expect_only_bulletin "a display name of $((name_max / 2)) two-byte characters" "$display" "$name"
 
-build_hooks || finish "display names up to the file system's limit"
+build_hooks || skip_rest "the rest needs the preloaded hooks"
 
 # The SysOp's link to the display directory, switched at a step of the run: the bulletin goes
 # whole to the directory where its temporary file stood when the writing phase began, and the

@@ -2,26 +2,14 @@
 # A current directory with room for the scan file and not much more: the run needs no other
 # room there, so it succeeds and leaves the directory empty. Made as a small file system in a
 # private mount namespace; skips (77) where mounts cannot be made.
-set -euo pipefail
-program=$(realpath "$1")
-
-# shellcheck source=private_mounts.sh
+# shellcheck source-path=SCRIPTDIR source=private_mounts.sh
 source "$(dirname "$0")/private_mounts.sh"
-
-work=$(mktemp -d)
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    mountpoint -q "$work/current" && umount "$work/current"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+script_at_exit 'mountpoint -q "$work/current" && umount "$work/current"'
 
 today=$(date +%m/%d/%y)
 mkdir -p "$work/current" "$work/node"
-if ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$work/current" 2>/dev/null; then
-    echo "SKIP: tmpfs cannot be mounted here"
-    exit 77
-fi
+mount -t tmpfs -o size=64k,mode=0755 tmpfs "$work/current" 2>/dev/null ||
+    skip "tmpfs cannot be mounted here"
 
 # About 44 KiB of copied lines: the scan file fits in the 64 KiB, a second copy of the caller
 # lines beside it would not.
@@ -39,16 +27,13 @@ printf '%s\r\n' "$work/node/NODE1.LOG" "The Test Board" "Sam SysOp" "$work/node/
 status=0
 (cd "$work/current" && "$program" "$work/node/NODE1.CFG" >"$work/out" 2>"$work/err") || status=$?
 if [ "$status" != 0 ]; then
-    echo "FAIL: exit status $status: $(cat "$work/err")"
-    exit 1
+    fail "exit status $status: $(cat "$work/err")"
 fi
 lines=$(grep -c 'JOHN Q PUBLIC' "$work/node/TODAY.BBS")
 if [ "$lines" != 330 ]; then
-    echo "FAIL: $lines caller lines, wanted 330"
-    exit 1
+    fail "$lines caller lines, wanted 330"
 fi
 if [ -n "$(ls -A "$work/current")" ]; then
-    echo "FAIL: left in the current directory: $(ls -A "$work/current")"
-    exit 1
+    fail "left in the current directory: $(ls -A "$work/current")"
 fi
 echo "ok"

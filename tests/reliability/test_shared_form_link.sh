@@ -7,19 +7,20 @@
 source "$(dirname "$0")/shared_directory.sh"
 # shellcheck source=../tty/lib.sh
 source "$(dirname "$0")/../tty/lib.sh" "$program"
-world_cleanup+=(tty_end)
-trap world_end EXIT
 # The terminal helpers test each step themselves.
 set +e +o pipefail
 
 configs=$(shared_dir configs 1777)
 secret="$home/secret.txt"
 
+prompt_alone() {
+    tty_screen | grep -qx '\$'
+}
+
 # Fills in the form as the SysOp in the shared directory: the name typed, every setting left
 # empty, and N to finish.
 fill_form() {  # name
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="shared-form-$$-$1"
+    tty_fresh_server "shared-form-$1"
     tty_begin
     tty_run "(cd '$configs' && setpriv --reuid=$sysop_uid --regid=$bbs_group --clear-groups -- '$program' /C)"
     tty_wait_for 'Path\Name .CFG file...:'
@@ -33,11 +34,7 @@ fill_form() {  # name
     done
     tty_press Enter
     # The shell's prompt alone on a row: the form has ended.
-    local _
-    for _ in $(seq 100); do
-        tty_screen | grep -qx '\$' && break
-        sleep 0.1
-    done
+    wait_until "$tty_patience" prompt_alone || tty_fail "the form did not end"
     tty_run_and_wait 'echo $? >exit'
     form_status=$(cat "$tty_dir/exit")
 }

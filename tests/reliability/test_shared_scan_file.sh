@@ -69,7 +69,7 @@ as_hostile cat "$node/ACTSCAN.DAT" >/dev/null 2>&1 && fail "a private log: the h
 
 # 2. While the run goes on: the run waits at the start of its writing phase, before it reads the
 # scan file back, until the step is done (a byte on one FIFO, then one back on the other).
-build_hooks || finish "what was planted as the scan file"
+build_hooks || skip_rest "the rest needs the preloaded hooks"
 exchange=$(shared_dir exchange 1777)
 mkfifo -m 666 "$exchange/ready" "$exchange/done"
 pause="echo >'$exchange/ready'; cat '$exchange/done' >/dev/null"

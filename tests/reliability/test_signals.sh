@@ -5,25 +5,18 @@
 # file left. A run started with a signal ignored (nohup for a hang-up) keeps ignoring it and
 # ends with the new bulletin. A file-size limit is no signal but error 61, with the old
 # bulletin and no temporary file left.
-set -euo pipefail
-program=$(realpath "$1")
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "$0")/../support/script.sh"
+program=$(script_program "$@")
 # SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
 ulimit -c 0
 
-work=$(mktemp -d)
+work=$(script_temporary_directory)
+script_remove_at_exit "$work"
 feeder_open=0
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    [ "$feeder_open" = 0 ] || exec 3>&-
-    rm -rf "$work"
-}
-trap cleanup EXIT
+script_at_exit '[ "$feeder_open" = 0 ] || exec 3>&-'
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+script_go_on=1
 
 today=$(date +%m/%d/%y)
 old=$'the old bulletin\r'
@@ -64,12 +57,7 @@ start_on_fifo() {
         exec ${2:+"$2"} "$program" NODE1.CFG >out 2>err 3>&-
     ) &
     run=$!
-    local _
-    for _ in $(seq 200); do
-        [ -e "$work/ACTSCAN.DAT" ] && return 0
-        sleep 0.05
-    done
-    fail "the run never began its scan"
+    wait_until 10 test -e "$work/ACTSCAN.DAT" || fail "the run never began its scan"
 }
 
 # Ends the log and waits for the run; its exit status in $status.
@@ -120,5 +108,4 @@ for count in 1 100; do
     [ -z "$(stray)" ] || fail "$what: left $(stray)"
 done
 
-[ "$failures" = 0 ] && echo "PASS: every signal that ends a run ends it cleanly"
-exit $((failures > 0))
+finish "every signal that ends a run ends it cleanly"

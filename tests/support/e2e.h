@@ -3,11 +3,16 @@
 // Helpers for tests that run the real program on files in a temporary directory.
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +20,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace daytally::testing {
 
@@ -65,9 +68,11 @@ class TempDir {
 
 struct RunResult {
     int status = -1;  // exit status, or 128 + signal
+    int signal = 0;   // the signal that ended it, 0 when it exited
     std::string out;
     std::string err;     // standard error without the failure's own line
     std::string detail;  // that line, "daytally: ..." without its line end
+    long peakKiB = 0;    // peak resident memory, as the kernel counts it for a child
 };
 
 // Standard error's last line, when it is the failure's own line ("daytally: ..."), taken off
@@ -88,40 +93,124 @@ inline std::string slurp(const std::string& name) {
     return text.str();
 }
 
-// Runs build/daytally in `dir` with the given arguments, no terminal, stdin from /dev/null.
-inline RunResult runProgram(const TempDir& dir, const std::vector<std::string>& args,
-                            const std::string& program = DAYTALLY_BIN) {
-    const std::string outName = dir.file(".stdout"), errName = dir.file(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
+struct RunOptions {
+    rlim_t openFiles = 0;  // a lower limit on open files; 0 keeps the test's own
+    // Stopped at its start under this process's trace (PTRACE_TRACEME); it exits with 125
+    // where tracing is not allowed. The test then drives it and hands its status to reaped().
+    bool traced = false;
+    std::string program = DAYTALLY_BIN;
+};
+
+// A program started in a directory with no terminal, stdin from /dev/null, its standard
+// output and error kept in files of its own so that several can run at once. The one way the
+// tests start the program; killed if still running when it goes.
+class Child {
+ public:
+    Child(const std::filesystem::path& dir, const std::vector<std::string>& args,
+          RunOptions options = {}) {
+        static std::atomic<int> serial{0};
+        const std::string tag = std::to_string(getpid()) + "-" + std::to_string(serial++);
+        const auto outputs = std::filesystem::temp_directory_path();
+        outName_ = (outputs / ("daytally-out-" + tag)).string();
+        errName_ = (outputs / ("daytally-err-" + tag)).string();
+        std::vector<std::string> words{options.program};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const std::string where = dir.string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            const int in = open("/dev/null", O_RDONLY);
+            const int out = open(outName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0 || chdir(where.c_str()) != 0) _exit(126);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            for (int fd = 3; fd < 1024; ++fd)
+                close(fd);
+            if (options.openFiles > 0) {
+                const rlimit limit{options.openFiles, options.openFiles};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            if (options.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (!ended_ && pid_ > 0) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+        std::filesystem::remove(outName_);
+        std::filesystem::remove(errName_);
+    }
+
+    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0; }
+    void signal(int number) const { kill(pid_, number); }
+
+    // True once it has ended, without waiting for it.
+    bool ended() {
+        if (ended_ || pid_ <= 0) return true;
+        if (wait4(pid_, &status_, WNOHANG, &usage_) == pid_) ended_ = true;
+        return ended_;
+    }
+
+    // Waits for it to end; how it ended and what it printed.
+    RunResult wait() {
+        while (!ended_ && pid_ > 0) {
+            if (wait4(pid_, &status_, 0, &usage_) == pid_) {
+                ended_ = true;
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+        return collect();
+    }
+
+    // For a traced run that the test waited for itself until it ended: its wait status.
+    RunResult reaped(int waitStatus) {
+        status_ = waitStatus;
+        ended_ = true;
+        return collect();
+    }
+
+ private:
+    RunResult collect() const {
+        RunResult result;
+        if (!ended_) return result;
+        if (WIFEXITED(status_)) {
+            result.status = WEXITSTATUS(status_);
+        } else if (WIFSIGNALED(status_)) {
+            result.signal = WTERMSIG(status_);
+            result.status = 128 + result.signal;
+        }
+        result.peakKiB = usage_.ru_maxrss;
+        result.out = slurp(outName_);
+        result.err = slurp(errName_);
+        splitFailureLine(result.err, result.detail);
         return result;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = slurp(outName);
-    result.err = slurp(errName);
-    splitFailureLine(result.err, result.detail);
-    std::filesystem::remove(outName);
-    std::filesystem::remove(errName);
-    return result;
+
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+    rusage usage_{};
+    std::string outName_;
+    std::string errName_;
+};
+
+// Runs build/daytally (or `program`) in `dir` with the given arguments and waits for it.
+inline RunResult runProgram(const TempDir& dir, const std::vector<std::string>& args,
+                            const std::string& program = DAYTALLY_BIN) {
+    return Child(dir.path, args, {.program = program}).wait();
 }
 
 // Today's local date as the BBS writes it in its log: MM/DD/YY.

@@ -3,39 +3,50 @@
 # pane of 80x25 whose current directory is a fresh temporary directory, types into it and
 # reads the pane back. Source it with the program's path as $1.
 
-set -u
-
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is missing: terminal test skipped"
-    exit 77
-fi
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 path/to/daytally" >&2
-    exit 2
-fi
-
-tty_program=$(realpath "$1")
+# shellcheck source-path=SCRIPTDIR source=../support/script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script.sh"
+need_commands tmux
+tty_program=$(script_program "$@")
 tty_socket="daytally-tty-$$-$RANDOM"
-tty_dir=$(mktemp -d "${TMPDIR:-/tmp}/daytally-tty-XXXXXX")
+tty_dir=$(script_temporary_directory)
+script_remove_at_exit "$tty_dir"
 tty_pane=""
+# The pane is read through pipes whose reader may stop early (grep -q), and a test's checks
+# are its own: only unset variables end a terminal test by themselves.
+set +e +o pipefail
 
+# The server of the socket in use when the script ends: tests start fresh ones.
+script_at_exit 'tmux -L "$tty_socket" kill-server >/dev/null 2>&1'
+# Everything the script's end undoes, for a script that sets its own trap.
 tty_end() {
-    tmux -L "$tty_socket" kill-server >/dev/null 2>&1
-    rm -rf "$tty_dir"
+    script_end
 }
-trap tty_end EXIT
 
 tmux_() {
     tmux -L "$tty_socket" "$@"
 }
 
-# Prints the pane and a reason, and fails the test.
+# The pane and the cursor, shown with every failure.
+tty_show() {
+    echo "--- pane:"
+    tty_screen | cat -n
+    echo "--- cursor (row column, from 1): $(tty_cursor)"
+}
+script_fail_shows=tty_show
+
+# Prints a reason and the pane, and ends the test failed.
 tty_fail() {
-    echo "FAIL: $*" >&2
-    echo "--- pane:" >&2
-    tty_screen | cat -n >&2
-    echo "--- cursor (row column, from 1): $(tty_cursor)" >&2
+    fail "$@"
     exit 1
+}
+
+# Ends the tmux server in use and empties the test directory, for a test that starts a fresh
+# shell: the next server is one of its own, named after $1, since a server that has just been
+# told to end may still be there for a moment.
+tty_fresh_server() {  # name
+    tmux_ kill-server >/dev/null 2>&1
+    tty_socket="daytally-tty-$$-$1"
+    find "$tty_dir" -mindepth 1 -delete
 }
 
 # Starts the shell, with TERM as given (default tmux-256color), and waits for its prompt.
@@ -74,6 +85,11 @@ tty_cursor() {
     echo "$((y + 1)) $((x + 1))"
 }
 
+# The processes the pane's shell started: the program it runs in the foreground.
+tty_program_pid() {
+    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+}
+
 # Types text literally.
 tty_type() {
     tmux_ send-keys -t "$tty_pane" -l "$1"
@@ -95,34 +111,44 @@ tty_run() {
     tty_press Enter
 }
 
-# Waits (10 seconds at most) until the pane shows the text.
+# How long the waits for the pane give the program and the shell, in seconds.
+tty_patience=20
+
+tty_shows() {  # text
+    tty_screen | grep -qF -- "$1"
+}
+
+tty_row_is() {  # row, text
+    [ "$(tty_row "$1")" = "$2" ]
+}
+
+tty_cursor_is() {  # row, column
+    [ "$(tty_cursor)" = "$1 $2" ]
+}
+
+tty_prompt_is_at() {  # row
+    tty_row_is "$1" '$' && tty_cursor_is "$1" 3
+}
+
+# Waits until the pane shows the text.
 tty_wait_for() {
-    local text=$1 i
-    for i in $(seq 100); do
-        tty_screen | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    tty_fail "the pane never showed: $text"
+    wait_until "$tty_patience" tty_shows "$1" || tty_fail "the pane never showed: $1"
 }
 
 # Waits until row n is exactly the text.
 tty_wait_for_row() {
-    local row=$1 text=$2 i
-    for i in $(seq 100); do
-        [ "$(tty_row "$row")" = "$text" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "row $row never became: $text"
+    wait_until "$tty_patience" tty_row_is "$1" "$2" || tty_fail "row $1 never became: $2"
+}
+
+# Waits until the cursor stands at row, column: the field there is open.
+tty_wait_for_cursor() {
+    wait_until "$tty_patience" tty_cursor_is "$1" "$2" ||
+        tty_fail "the cursor never reached row $1, column $2"
 }
 
 # Waits until the shell's prompt stands alone at row n with the cursor behind it.
 tty_wait_for_prompt_at() {
-    local row=$1 i
-    for i in $(seq 100); do
-        [ "$(tty_row "$row")" = '$' ] && [ "$(tty_cursor)" = "$row 3" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "no prompt at row $row"
+    wait_until "$tty_patience" tty_prompt_is_at "$1" || tty_fail "no prompt at row $1"
 }
 
 # Fails unless row n is exactly the text.
@@ -137,12 +163,7 @@ tty_expect_row() {
 tty_run_and_wait() {
     rm -f "$tty_dir/status"
     tty_run "$1; echo \$? >status"
-    local i
-    for i in $(seq 100); do
-        [ -s "$tty_dir/status" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "the command did not end: $1"
+    wait_until "$tty_patience" test -s "$tty_dir/status" || tty_fail "the command did not end: $1"
 }
 
 # Fails unless the program that has just ended in the pane ended with status n.

@@ -10,9 +10,7 @@ record="$tty_dir/bytes"
 
 # A fresh shell under TERM=$1 on a server of its own, in an emptied directory.
 new_shell() {
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="cursor-$$-$((++servers))"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "cursor-$((++servers))"
     tty_begin "$1"
 }
 servers=0
@@ -27,12 +25,7 @@ record_start() {
 # through (typed as MA%sRK, shown as MA-RK, so the echo of the command is no mark).
 record_stop() {
     tty_run "printf 'MA%sRK\n' -"
-    local i
-    for i in $(seq 100); do
-        grep -q 'MA-RK' "$record" && break
-        sleep 0.1
-    done
-    grep -q 'MA-RK' "$record" || tty_fail "the record never got the mark"
+    wait_until "$tty_patience" grep -q 'MA-RK' "$record" || tty_fail "the record never got the mark"
     tmux_ pipe-pane -t "$tty_pane"
 }
 
@@ -64,8 +57,10 @@ start_form() {
     tty_wait_for "$(printf '%75s' '')INS"
 }
 
+tested=0
 for term in tmux-256color xterm-256color; do
     infocmp "$term" >/dev/null 2>&1 || continue
+    tested=$((tested + 1))
 
     # Done: the closing screen.
     new_shell "$term"
@@ -97,4 +92,5 @@ for term in tmux-256color xterm-256color; do
     record_stop
     expect_styles_reset "$term, Ctrl+C" "4 2"
 done
+[ "$tested" -gt 0 ] || skip "no terminal description for tmux-256color or xterm-256color"
 echo "cursor shapes reset"

@@ -11,13 +11,14 @@ form_columns() {
     tty_row "$1" | awk '{ printf "%-80s", $0 }' | cut -c"$2-$3"
 }
 
+form_columns_are() {
+    [ "$(form_columns "$1" "$2" "$3")" = "$4" ]
+}
+
 form_wait_for_columns() {
-    local row=$1 from=$2 to=$3 text=$4 i
-    for i in $(seq 100); do
-        [ "$(form_columns "$row" "$from" "$to")" = "$text" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "row $row, columns $from-$to: '$(form_columns "$row" "$from" "$to")', expected '$text'"
+    local row=$1 from=$2 to=$3 text=$4
+    wait_until "$tty_patience" form_columns_are "$row" "$from" "$to" "$text" ||
+        tty_fail "row $row, columns $from-$to: '$(form_columns "$row" "$from" "$to")', expected '$text'"
 }
 
 form_expect_columns() {
@@ -28,12 +29,7 @@ form_expect_columns() {
 
 # Waits until the cursor stands at row, column: the field there is open.
 form_wait_for_cursor() {
-    local i
-    for i in $(seq 100); do
-        [ "$(tty_cursor)" = "$1 $2" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "the cursor never reached row $1, column $2"
+    tty_wait_for_cursor "$@"
 }
 
 # Sends each argument as one write of exactly those bytes.
@@ -56,9 +52,7 @@ form_expect_terminal_restored() {
 # A fresh shell under TERM=$1 in an emptied directory, on a server of its own: a server that
 # has just been told to end may still be there for a moment.
 form_new_shell() {
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="form-$$-$((++form_servers))"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "form-$((++form_servers))"
     tty_begin "$1"
     tty_run_and_wait "stty -g >modes.before"
 }
@@ -215,12 +209,15 @@ no_keyboard_session() {
     form_expect_terminal_restored
 }
 
+tested=0
 for term in tmux-256color screen-256color xterm-256color linux; do
     infocmp "$term" >/dev/null 2>&1 || continue
+    tested=$((tested + 1))
     echo "TERM=$term"
     form_session "$term"
     interrupt_session "$term"
 done
+[ "$tested" -gt 0 ] || skip "no terminal description for any of the terminal types"
 failure_session
 no_keyboard_session
 echo "form sessions passed"

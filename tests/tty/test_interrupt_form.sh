@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 # Starts the form in a fresh shell and waits in its second field.
 start_form() {
-    tmux_ kill-server >/dev/null 2>&1
-    tty_socket="interrupt-$$-$1"
-    find "$tty_dir" -mindepth 1 -delete
+    tty_fresh_server "interrupt-$1"
     tty_begin
     tty_run "$tty_program /C"
     tty_wait_for 'Path\Name .CFG file...:'
@@ -18,9 +16,8 @@ start_form() {
     tty_wait_for 'Activity Log Path\file:'
 }
 
-# The program, a child of the pane's shell.
 program_pid() {
-    pgrep -P "$(tmux_ display-message -p -t "$tty_pane" '#{pane_pid}')"
+    tty_program_pid
 }
 
 expect_clean_end() {
@@ -52,9 +49,7 @@ done
 # Keys typed for the form and not read yet when Ctrl+C comes are dropped, not run by the shell.
 # The program is held stopped while they and the Ctrl+C arrive; it runs under a shell without
 # job control, so that the pane's shell does not take the terminal back meanwhile.
-tmux_ kill-server >/dev/null 2>&1
-tty_socket="interrupt-$$-typed-ahead"
-find "$tty_dir" -mindepth 1 -delete
+tty_fresh_server interrupt-typed-ahead
 tty_begin
 tty_run "bash -c '$tty_program /C; exit \$?'"
 tty_wait_for 'Path\Name .CFG file...:'
@@ -62,10 +57,12 @@ inner=$(program_pid)
 pid=$(pgrep -P "$inner")
 [ -n "$pid" ] || tty_fail "the program is not running"
 kill -STOP "$pid"
+wait_until 10 is_stopped "$pid" || tty_fail "the program did not stop"
 tty_type "touch typed-ahead"
 tty_press Enter
 tty_press C-c
-sleep 0.2
+# The keys have all come once the Ctrl+C after them waits for the stopped program.
+wait_until 10 signal_pending "$pid" 2 || tty_fail "the Ctrl+C never reached the program"
 kill -CONT "$pid"
 tty_wait_for '$'
 expect_clean_end 130

@@ -8,8 +8,15 @@ source "$(dirname "$0")/lib.sh"
 
 program=$(printf %q "$tty_program")
 
+# The terminal made the size given, once its device says so: a program started after that
+# sees it.
 resize() {
     tmux_ resize-window -t "$tty_pane" -x "$1" -y "$2"
+    wait_until "$tty_patience" terminal_size_is "$2 $1" || tty_fail "the terminal never became $1x$2"
+}
+
+terminal_size_is() {  # rows columns
+    [ "$(stty -F "$(tmux_ display-message -p -t "$tty_pane" '#{pane_tty}')" size)" = "$1" ]
 }
 
 # Only the request is on the screen: row 1 and nothing below it.
@@ -22,12 +29,7 @@ expect_request() {
 }
 
 wait_for_cursor() {
-    local i
-    for i in $(seq 100); do
-        [ "$(tty_cursor)" = "$1 $2" ] && return 0
-        sleep 0.1
-    done
-    tty_fail "the cursor never reached row $1, column $2"
+    tty_wait_for_cursor "$@"
 }
 
 tty_begin

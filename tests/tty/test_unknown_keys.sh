@@ -20,10 +20,7 @@ for bytes in $'\e[1;5x' $'\eOP' $'\e[24~' $'\e[?1;2c' $'\ex' 'é' '│'; do
     sleep 0.05 # two bells close together ring once
     tmux_ pipe-pane -t "$tty_pane" -O "cat >'$tty_dir/output'"
     send_bytes "$bytes"
-    for i in $(seq 50); do
-        grep -q $'\a' "$tty_dir/output" 2>/dev/null && break
-        sleep 0.1
-    done
+    wait_until 5 grep -q $'\a' "$tty_dir/output"
     tmux_ pipe-pane -t "$tty_pane"
     grep -q $'\a' "$tty_dir/output" || tty_fail "no bell for $(cat -v <<<"$bytes")"
     rm -f "$tty_dir/output"
