@@ -80,7 +80,7 @@ std::string nameColumns(const std::string& callerLine) {
 }
 
 // A log never rotated: last year's day of today, a day two days later, then today's part.
-TEST(BoardLogs, ALogKeptForYearsListsOnlyThisYearsDay) {
+TEST(SecondYear, ALogKeptForYearsListsOnlyThisYearsDay) {
     const std::string today = todayLogDate();
     const Lines log = {
         "---------- " + logDate(1),
@@ -123,7 +123,7 @@ TEST(BoardLogs, ALogKeptForYearsListsOnlyThisYearsDay) {
 }
 
 // Callers whose names hold "at", places that do, a locked port speed and a long name.
-TEST(BoardLogs, RealNamesPlacesAndSpeeds) {
+TEST(SecondYear, RealNamesPlacesAndSpeeds) {
     const std::string today = todayLogDate();
     const Board board = runBoard(
         {
@@ -157,7 +157,7 @@ TEST(BoardLogs, RealNamesPlacesAndSpeeds) {
 }
 
 // A hostile caller's ESC, BEL and "ESC c" reach no reader's terminal; the scan file keeps them.
-TEST(BoardLogs, NoControlByteReachesTheBulletin) {
+TEST(SecondYear, NoControlByteReachesTheBulletin) {
     const std::string today = todayLogDate();
     const Lines log = {
         "---------- " + today,
@@ -192,7 +192,7 @@ TEST(BoardLogs, NoControlByteReachesTheBulletin) {
 }
 
 // Colour codes in the names take no column: the frame keeps its right edge and its colours.
-TEST(BoardLogs, ColouredNamesKeepTheFrame) {
+TEST(SecondYear, ColouredNamesKeepTheFrame) {
     const std::string today = todayLogDate();
     const std::string name = "@0E@The Lighthouse BBS @0B@- Node 2";
     const Board board = runBoard({"---------- " + today}, "Y", name, "@0B@Sam SysOp");
@@ -208,7 +208,7 @@ TEST(BoardLogs, ColouredNamesKeepTheFrame) {
 }
 
 // A configuration file from a Linux editor: a byte order mark, names in UTF-8.
-TEST(BoardLogs, AConfigurationFileFromALinuxEditor) {
+TEST(SecondYear, AConfigurationFileFromALinuxEditor) {
     const std::string today = todayLogDate();
     TempDir dir;
     dir.write("NODE1.LOG", crlf({"---------- " + today}));
@@ -224,7 +224,7 @@ TEST(BoardLogs, AConfigurationFileFromALinuxEditor) {
 }
 
 // A day with no call yet is headed by the start line's date.
-TEST(BoardLogs, ADayWithNoCallShowsItsDate) {
+TEST(SecondYear, ADayWithNoCallShowsItsDate) {
     const std::string today = todayLogDate();
     const Board board = runBoard({"---------- " + today, "10:00 READY for callers"});
     EXPECT_EQ(board.result.status, 0) << board.result.err;
