@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@
 #include "common/run_error.h"
 #include "console/console.h"
 #include "driver/run_sequence.h"
+#include "scan/daily_counters.h"
+#include "scan/event_counting.h"
 
 namespace {
 
@@ -128,34 +132,6 @@ bool isCallerLine(std::string_view line) {
     return lead && line.ends_with("@00@");
 }
 
-// The twenty counted phrases and the label their count stands after in the bulletin.
-struct Counted {
-    std::string_view phrase;
-    std::string_view label;
-};
-constexpr Counted counted[] = {
-    {"Tomcat mail packet upload", "@0E@TomCat Uploads..:@0C@"},
-    {"Tomcat mail packet download", "@0E@TomCat Downloads:@0C@"},
-    {"UPLOADED", "@0B@Files Uploaded..:@0A@"},
-    {"downloaded from", "@0B@Files Downloaded:@0A@"},
-    {"Newsletter file read", "@0D@Newsletter Read.:@0E@"},
-    {"line message left", "@0E@On-Line Messages Left..:@0C@"},
-    {"Bulletin", "@0D@Bulletins Read..:@0E@"},
-    {"Viewed Stats", "@0D@Statistics Viewed......:@0D@"},
-    {"Paged sysop", "@0F@SysOp Paged.....:@0B@"},
-    {"DOOR #", "@0F@Doors Entered...:@0B@"},
-    {"Birthday Greeting", "@09@Birthdays Today.:@0C@"},
-    {"Compressed file viewed", "@0B@Compressed Files Viewed:@0A@"},
-    {"Listed new files", "@09@New Files Listed:@0C@"},
-    {"Fast Login access allowed", "@09@Fast Logins Allowed....:@0C@"},
-    {"1200 bps", "@0E@ 1200 Baud Calls:@0A@"},
-    {"2400 bps", "@0E@ 2400 Baud Calls:@0A@"},
-    {"9600 bps", "@0E@ 9600 Baud Calls.......:@0A@"},
-    {"14400 bps", "@0F@14400 Baud Calls:@0B@"},
-    {"19200 bps", "@0F@19200 Baud Calls:@0B@"},
-    {"on locally", "@0F@Local Logons...........:@0B@"},
-};
-
 // The log's lines, read the slow and obvious way: CR LF, a CR alone and an LF alone each end a
 // line, byte 26 ends the log.
 std::vector<std::string_view> logLines(std::string_view log) {
@@ -178,24 +154,73 @@ std::string valueText(long count) {
     return text;
 }
 
+// The day an MM/DD/YY date field names (YY 80-99 in the 1900s, else the 2000s), where it is a
+// real date.
+std::optional<std::chrono::sys_days> dayOf(std::string_view field) {
+    if (field.size() != 8 || field[2] != '/' || field[5] != '/') return std::nullopt;
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const char tens = field[3 * i];
+        const char ones = field[3 * i + 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+        parts[i] = (tens - '0') * 10 + (ones - '0');
+    }
+    const std::chrono::year_month_day date{
+        std::chrono::year(parts[2] >= 80 ? 1900 + parts[2] : 2000 + parts[2]),
+        std::chrono::month(static_cast<unsigned>(parts[0])),
+        std::chrono::day(static_cast<unsigned>(parts[1]))};
+    if (!date.ok()) return std::nullopt;
+    return std::chrono::sys_days(date);
+}
+
+std::string_view lastEight(std::string_view line) {
+    return line.size() > 8 ? line.substr(line.size() - 8) : line;
+}
+
+// The first line from `from` on that is a start line of the fixed day 12/21, or none.
+std::size_t startLineFrom(const std::vector<std::string_view>& lines, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const std::string_view date = lastEight(lines[i]);
+        if (lines[i].find('/') != std::string_view::npos && date.size() >= 5 &&
+            date.substr(0, 2) == "12" && date.substr(3, 2) == "21")
+            return i;
+    }
+    return lines.size();
+}
+
+// Where today's part begins: the last start line found, where a later line that begins with a
+// digit and is dated two days or more after a start line sends the search on past it.
+std::size_t todaysStart(const std::vector<std::string_view>& lines) {
+    std::size_t start = startLineFrom(lines, 0);
+    for (std::size_t i = start + 1; i < lines.size(); ++i) {
+        const auto startDay = dayOf(lastEight(lines[start]));
+        const bool digit = !lines[i].empty() && lines[i][0] >= '0' && lines[i][0] <= '9';
+        const auto day = digit ? dayOf(lastEight(lines[i])) : std::nullopt;
+        if (startDay && day && (*day - *startDay).count() >= 2) {
+            start = startLineFrom(lines, i + 1);
+            i = start;
+        }
+    }
+    return start;
+}
+
+// The label that stands before a counter's value in the bulletin.
+std::string_view labelOf(Counter counter) {
+    for (const CounterRow& row : counterRows)
+        if (row.counter == counter) return row.label;
+    return {};
+}
+
 // Each counted phrase's count, worked out again from the log, stands after its label.
 void checkCounts(std::string_view log, std::string_view bulletin) {
     const auto lines = logLines(log);
-    std::size_t start = 0;
-    while (start < lines.size()) {
-        const std::string_view line = lines[start];
-        const std::string_view date = line.size() > 8 ? line.substr(line.size() - 8) : line;
-        if (line.find('/') != std::string_view::npos && date.size() >= 5 &&
-            date.substr(0, 2) == "12" && date.substr(3, 2) == "21")
-            break;
-        ++start;
-    }
+    const std::size_t start = todaysStart(lines);
     check(start < lines.size(), "a finished run had a start line");
-    for (const auto& c : counted) {
+    for (const CountedPhrase& c : countedPhrases) {
         long count = 0;
         for (std::size_t i = start; i < lines.size(); ++i)
             count += lines[i].find(c.phrase) != std::string_view::npos;
-        const std::string shown = std::string(c.label) + valueText(count);
+        const std::string shown = std::string(labelOf(c.counter)) + valueText(count);
         check(bulletin.find(shown) != std::string_view::npos, "each phrase is counted once a line");
     }
 }
