@@ -10,6 +10,7 @@
 
 #include "common/file_system.h"
 #include "common/run_error.h"
+#include "common/trusted_file.h"
 
 namespace daytally {
 
@@ -53,11 +54,15 @@ FileDescriptor openDirectory(const char* name, const Failures& failures) {
 }
 
 // The target of the link open at `link`, when its owner is to be trusted.
-std::string trustedLinkTarget(int link, const struct stat& info, const Failures& failures) {
+std::string trustedLinkTarget(int link, const std::string& name, const struct stat& info,
+                              const Failures& failures) {
     if (info.st_uid != geteuid() && info.st_uid != 0) {
-        failures.fail(
-            failureSaying(error::accessDenied,
-                          "a link on its path belongs to another user, so it is not followed"));
+        failures.fail(failureSaying(error::accessDenied,
+                                    "the link " + shellWord(name) + " on its path belongs to " +
+                                        userWords(info.st_uid) +
+                                        ", so it is not followed: remove it, or have root give "
+                                        "it to " +
+                                        userWords(geteuid()) + " (chown -h)"));
         return {};
     }
     std::string target(PATH_MAX, '\0');
@@ -110,7 +115,7 @@ ParentDirectory findParentDirectory(const std::string& path, const Failures& fai
                 failures.fail(RunError{error::pathNotFound, ELOOP, path});
                 return {};
             }
-            const std::string target = trustedLinkTarget(entry.get(), info, failures);
+            const std::string target = trustedLinkTarget(entry.get(), component, info, failures);
             if (failures.failed()) return {};
             std::deque<std::string> rest = componentsOf(target);
             pending.insert(pending.begin(), rest.begin(), rest.end());

@@ -18,6 +18,7 @@
 #include "common/run_error.h"
 #include "common/settings.h"
 #include "common/text.h"
+#include "common/trusted_file.h"
 #include "display/caller_line.h"
 #include "driver/configuration.h"
 #include "driver/error_trap.h"
@@ -94,6 +95,11 @@ std::optional<Settings> checkConfigurationFile(Check& check, const std::string& 
     if (const int code = readProblem(found)) {
         const std::string why = found.exists ? "cannot be read" : systemWords(found.systemError);
         check.fail("configuration file " + name + ": " + why, code);
+        return std::nullopt;
+    }
+    if (const std::string why = trustProblem(found.path); !why.empty()) {
+        check.fail("configuration file " + name + matched(name, found) + ": " + why,
+                   error::accessDenied);
         return std::nullopt;
     }
     if (S_ISFIFO(found.info.st_mode)) {
