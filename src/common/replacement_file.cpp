@@ -98,10 +98,20 @@ ReplacementFile::Try ReplacementFile::makeTemporary() {
         throw RunError{errorCodeFor(failure), failure};
     }
     // Where no lock can be had at all, no run can clear temporaries there either.
-    struct stat info {};
-    if (lockWholeFile(held_.get(), true) != FileLock::Held && fstat(held_.get(), &info) == 0 &&
-        info.st_nlink > 0) {
-        return Try::made;
+    if (lockWholeFile(held_.get(), true) != FileLock::Held) {
+        struct stat info {};
+        if (fstat(held_.get(), &info) != 0) {
+            // The file is this run's own and locked by it: it goes with the failure.
+            const int failure = errno;
+            unlinkat(directory, temporary_.c_str(), 0);
+            unregisterTemporaryFile();
+            held_.reset();
+            ::close(fd_);
+            fd_ = -1;
+            if (quiet_) return Try::failed;
+            throw RunError{errorCodeFor(failure), failure};
+        }
+        if (info.st_nlink > 0) return Try::made;
     }
     // Another run's clearing holds or has removed it: it is theirs to remove now.
     unregisterTemporaryFile();
@@ -116,28 +126,44 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::discard() {
-    unlinkat(target_.directory.get(), temporary_.c_str(), 0);
+    // Only while the name still leads to this run's own file: one put in its place is not ours.
+    if (!held_.open() || namesOwnFile()) unlinkat(target_.directory.get(), temporary_.c_str(), 0);
     unregisterTemporaryFile();
     held_.reset();
 }
 
-void ReplacementFile::keepOwnerAndMode() {
+bool ReplacementFile::namesOwnFile() const {
+    struct stat named {};
+    return fstatat(target_.directory.get(), temporary_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(named) == identityOf(held_.get());
+}
+
+void ReplacementFile::keepOwnerAndMode(mode_t withheld) {
     struct stat old {};
-    mode_t mode = newFileMode();
+    mode_t mode = newFileMode() & ~withheld;
     if (fstatat(target_.directory.get(), target_.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode)) {
         // The set-id bits are no permission to pass to a file of another owner or group.
         const bool sameOwner = keepOwner(held_.get(), old);
-        mode = old.st_mode & (sameOwner ? 07777 : 01777);
+        mode = old.st_mode & (sameOwner ? 07777 : 01777) & ~withheld;
     }
     if (fchmod(held_.get(), mode) != 0) throw RunError{errorCodeFor(errno), errno};
 }
 
-void ReplacementFile::commit() {
-    keepOwnerAndMode();
+void ReplacementFile::commit(mode_t withheld) {
+    keepOwnerAndMode(withheld);
     if (fsync(held_.get()) != 0 && errno != EINVAL && errno != EROFS)
         throw RunError{errorCodeFor(errno), errno};
     const int directory = target_.directory.get();
+    // Whoever may write the directory may rename a file of their own over the temporary's name:
+    // what stands there now is put in place only if it is still the file this run wrote.
+    if (!namesOwnFile()) {
+        unregisterTemporaryFile();
+        throw failureSaying(error::accessDenied,
+                            "its temporary file " + temporary_ +
+                                " was replaced by another file during the run, so it is not put "
+                                "in place and the old one stays");
+    }
     if (renameat(directory, temporary_.c_str(), directory, target_.name.c_str()) != 0)
         throw RunError{errorCodeFor(errno), errno, target_.name};
     committed_ = true;

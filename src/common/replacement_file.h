@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
@@ -30,7 +32,9 @@ class ReplacementFile {
     int descriptor() const { return fd_; }
     // Gives the new file the owner, group and mode of the file it replaces, as far as the
     // process may (root may give all three), forces it to disk and puts it in the target's place.
-    void commit();
+    // The permission bits `withheld` it never gets. Fails with 75, the old file in place, where
+    // the temporary's name no longer leads to the file written.
+    void commit(mode_t withheld = 0);
     // The directory and the name it will take.
     const ParentDirectory& target() const { return target_; }
 
@@ -41,7 +45,8 @@ class ReplacementFile {
     bool makeAny();
     enum class Try { made, again, failed };
     Try makeTemporary();
-    void keepOwnerAndMode();
+    void keepOwnerAndMode(mode_t withheld);
+    bool namesOwnFile() const;
     void discard();
 
     ParentDirectory target_;

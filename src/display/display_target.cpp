@@ -122,8 +122,13 @@ void DisplayTarget::commit() {
     writer_->flush();
     // Closed only once in place: where the temporary's lock is a record lock, closing any of
     // its descriptors would let go of the lock.
-    if (replacement_ != nullptr) replacement_->commit();
-    writer_->close();
+    if (replacement_ == nullptr) {
+        writer_->close();
+        return;
+    }
+    replacement_->commit();
+    // In place and on disk by now: what the close says changes nothing of the bulletin.
+    ::close(writer_->release());
 }
 
 }  // namespace daytally
