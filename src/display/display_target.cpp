@@ -9,6 +9,7 @@
 
 #include "common/run_error.h"
 #include "common/text.h"
+#include "common/trusted_file.h"
 #include "scan/scan_file.h"
 
 namespace daytally {
@@ -33,6 +34,17 @@ void requireWritable(const ParentDirectory& where, const struct stat& info) {
         throw RunError{errorCodeFor(errno), errno};
     if (geteuid() == 0 && (info.st_mode & 0222) == 0)
         throw failureSaying(error::accessDenied, "is read-only");
+}
+
+// A FIFO or device is written in place, so whoever owns it reads or holds up the run: only
+// this user's and root's are written, as only theirs of links are followed.
+void refuseOthersDevice(const ParentDirectory& where, const struct stat& info) {
+    if (info.st_uid == geteuid() || info.st_uid == 0) return;
+    throw failureSaying(error::accessDenied,
+                        std::string("is a ") + (S_ISFIFO(info.st_mode) ? "FIFO" : "device") +
+                            " of " + userWords(info.st_uid) +
+                            ", so it is not written: remove it (rm " + shellWord(where.name) +
+                            ") or have root give it to " + userWords(geteuid()) + " (chown)");
 }
 
 }  // namespace
@@ -65,6 +77,7 @@ void DisplayTarget::open(std::string_view displayFilePath, const OwnFiles& own) 
     if (S_ISLNK(info.st_mode))
         throw failureSaying(error::accessDenied, "became a link while the run followed its path");
     if (!S_ISREG(info.st_mode)) {
+        refuseOthersDevice(where, info);
         openDirect(where);
         return;
     }

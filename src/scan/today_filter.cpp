@@ -58,6 +58,7 @@ void scanActivityLog(Run& run, CallTaker* calls) {
                           "the activity log or the configuration file is the scan file " +
                               std::string(scanFileName) + ", which each run makes anew");
     }
+    if (!run.scanLock) run.scanLock.emplace(run.console);
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
     LineWriter scanFile(createScanFile(fileMode(log.fd()), keep));
     scanFile.describeAs(subjectOf(run.note));

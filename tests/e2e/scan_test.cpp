@@ -1,5 +1,10 @@
 // The real program with no terminal: reading the activity log, the scan file and the lock
 // that makes overlapping runs in one directory take turns.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -120,26 +125,38 @@ TEST(ProgramScan, TenLinesEndWithTheCountElevenAndNoScanFile) {
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
 }
 
-// A run started while another process holds the directory waits for it: the log it reads is
-// written only just before the holder lets go, so a run that did not wait would miss it.
+// A run started while another process holds the directory's lock waits for it: the holder
+// keeps a directory in the scan file's place until just before it lets go, so a run that did
+// not wait could not make its scan file.
 TEST(ProgramScan, WaitsWhileAnotherRunHoldsTheDirectory) {
-    if (access("/usr/bin/flock", X_OK) != 0) GTEST_SKIP() << "no flock(1)";
     TempDir dir;
     dir.write("node1.cfg", configuration("NODE1.LOG", "TODAY.BBS"));
-    dir.write("late.log", crlf(dayOfCalls("LATE CALLER", 3)));
-    const Started holder = start(dir,
-                                 {"/usr/bin/flock", dir.path.string(), "/bin/sh", "-c",
-                                  "touch held; sleep 1; mv late.log node1.log"},
-                                 "holder");
-    ASSERT_GE(holder.pid, 0);
+    dir.write("node1.log", crlf(dayOfCalls("LATE CALLER", 3)));
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(dir.file("ACTSCAN.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        if (fd < 0 || fcntl(fd, F_OFD_SETLKW, &lock) != 0) _exit(1);
+        if (mkdir(dir.file("ACTSCAN.DAT").c_str(), 0700) != 0) _exit(1);
+        close(open(dir.file("held").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        rmdir(dir.file("ACTSCAN.DAT").c_str());
+        unlink(dir.file("ACTSCAN.LCK").c_str());
+        _exit(0);
+    }
+    ASSERT_GE(holder, 0);
     for (int i = 0; i < 1000 && !dir.exists("held"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(dir.exists("held"));
     const RunResult result = runProgram(dir, {"node1.cfg"});
-    EXPECT_EQ(finish(holder), 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(dir.read("TODAY.BBS").find("LATE CALLER"), std::string::npos);
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
+    EXPECT_FALSE(dir.exists("ACTSCAN.LCK"));
 }
 
 // Two nodes started together in one directory: each bulletin holds its own callers only.

@@ -191,7 +191,7 @@ TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
     ASSERT_EQ(runIn(reference.path, {node.config}).status, 0);
     const std::string newBulletin = reference.read(node.display);
     int failures = 0, successes = 0;
-    for (rlim_t limit = 4; limit <= 8; ++limit) {
+    for (rlim_t limit = 4; limit <= 10; ++limit) {
         SCOPED_TRACE(limit);
         TempDir dir;
         writeConfiguration(dir, node);

@@ -4,7 +4,6 @@
 # Slow by nature: labelled "slow" in ctest.
 set -euo pipefail
 program=$(realpath "$1")
-command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
 
 work=$(mktemp -d)
 holder=""
@@ -21,16 +20,21 @@ printf '%s\r\n' "---------- $today" \
     "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$work/ACTIVITY.LOG"
 printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$work/NODE1.CFG"
 printf 'the old bulletin\r\n' >"$work/TODAY.BBS"
-before=$(cd "$work" && ls -A && cat TODAY.BBS)
 
-# The stuck holder: a process that takes the directory's lock and never lets go.
-(exec 9<"$work" && flock 9 && exec sleep 600) &
+# The stuck holder: another run, on a log (a FIFO) whose writer stays silent, holds the
+# directory's lock and never lets go while this script holds the FIFO open.
+printf '%s\r\n' HOLD.LOG "The Test Board" "Sam SysOp" HOLD.BBS Y >"$work/HOLD.CFG"
+mkfifo "$work/HOLD.LOG"
+(cd "$work" && exec "$program" HOLD.CFG >/dev/null 2>&1) &
 holder=$!
+exec 3>"$work/HOLD.LOG"
+printf '%s\r\n' "---------- $today" >&3
 for _ in $(seq 200); do
-    flock -n "$work" true || break
+    [ -e "$work/ACTSCAN.DAT" ] && break
     sleep 0.05
 done
-flock -n "$work" true && { echo "FAIL: the holder never took the lock"; exit 1; }
+[ -e "$work/ACTSCAN.DAT" ] || { echo "FAIL: the holder never took the lock"; exit 1; }
+before=$(cd "$work" && ls -A | grep -vx 'ACTSCAN\.\(DAT\|LCK\)' && cat TODAY.BBS)
 
 start=$SECONDS
 status=0
@@ -46,11 +50,11 @@ expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured
 [ "$err" = "$expected" ] || { echo "FAIL: report: $err"; fail=1; }
 [ -z "$out" ] || { echo "FAIL: printed on stdout: $out"; fail=1; }
 [ "$waited" -ge 55 ] || { echo "FAIL: gave up after ${waited} s, before its bound"; fail=1; }
-[ "$(cd "$work" && ls -A && cat TODAY.BBS)" = "$before" ] ||
+[ "$(cd "$work" && ls -A | grep -vx 'ACTSCAN\.\(DAT\|LCK\)' && cat TODAY.BBS)" = "$before" ] ||
     { echo "FAIL: the directory changed: $(ls -A "$work")"; fail=1; }
 
 # Once the holder is gone the same run goes through.
-kill "$holder"
+exec 3>&-
 wait "$holder" 2>/dev/null || true
 holder=""
 status=0

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The terminal keeps up with the run: a run waiting for another run's lock shows its scan status
-# line while it waits, and a log that comes slowly (a FIFO fed a line at a time) shows the count
+# line and on row 3 what it waits for (gone once the lock comes), and a log that comes slowly (a FIFO fed a line at a time) shows the count
 # going up and the spinner turning through its shapes, not a screen left standing.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # The spinner's shapes are one character each, but more than one byte.
 export LC_ALL=C.UTF-8
-command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
 
 today=$(date +%m/%d/%y)
 printf '%s\r\n' NODE1.LOG "The BBS" "The SysOp" OUT.BBS Y >"$tty_dir/NODE1.CFG"
@@ -15,18 +14,27 @@ printf '%s\r\n' "---------- $today" "14:02 A CALLER [REGULAR] - TOWN at 2400 bps
 
 tty_begin
 
-# Another run holds the directory's lock: the waiting run shows where it stands.
-flock -x "$tty_dir" -c "touch '$tty_dir/held'; sleep 3" &
+# Another run holds the directory's lock: it scans a log (a FIFO) whose writer stays silent.
+# The waiting run shows where it stands, and row 3 says what it waits for until the lock comes.
+printf '%s\r\n' HOLD.LOG "The BBS" "The SysOp" HOLD.BBS Y >"$tty_dir/HOLD.CFG"
+mkfifo "$tty_dir/HOLD.LOG"
+(cd "$tty_dir" && exec "$tty_program" HOLD.CFG >/dev/null 2>&1) &
 holder=$!
+exec 3>"$tty_dir/HOLD.LOG"
+printf '%s\r\n' "---------- $today" >&3
 for _ in $(seq 100); do
-    [ -e "$tty_dir/held" ] && break
+    [ -e "$tty_dir/ACTSCAN.DAT" ] && break
     sleep 0.05
 done
+[ -e "$tty_dir/ACTSCAN.DAT" ] || tty_fail "the holding run never began its scan"
 tty_run "$tty_program NODE1.CFG"
 tty_wait_for "Scanning [ ] Activity Log"
+tty_wait_for_row 3 "Waiting for the run that holds ACTSCAN.DAT in $(cd "$tty_dir" && pwd -P) ..."
 [ -e "$tty_dir/OUT.BBS" ] && tty_fail "the run went on while the lock was held"
-wait "$holder"
+exec 3>&-
+wait "$holder" || tty_fail "the holding run failed"
 tty_wait_for "Completed!"
+tty_row 3 | grep -q Waiting && tty_fail "row 3 still says that the run waits: $(tty_row 3)"
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 0 ] || tty_fail "exit status $(cat "$tty_dir/exit") after the wait"
 
