@@ -34,7 +34,12 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 [ -e "$work/ACTSCAN.DAT" ] || { echo "FAIL: the holder never took the lock"; exit 1; }
-before=$(cd "$work" && ls -A | grep -vx 'ACTSCAN\.\(DAT\|LCK\)' && cat TODAY.BBS)
+# The directory but for the holder's scan and lock files.
+directory_state() {
+    find "$work" -mindepth 1 -maxdepth 1 ! -name 'ACTSCAN.DAT' ! -name 'ACTSCAN.LCK' -printf '%f\n' |
+        sort && cat "$work/TODAY.BBS"
+}
+before=$(directory_state)
 
 start=$SECONDS
 status=0
@@ -50,7 +55,7 @@ expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured
 [ "$err" = "$expected" ] || { echo "FAIL: report: $err"; fail=1; }
 [ -z "$out" ] || { echo "FAIL: printed on stdout: $out"; fail=1; }
 [ "$waited" -ge 55 ] || { echo "FAIL: gave up after ${waited} s, before its bound"; fail=1; }
-[ "$(cd "$work" && ls -A | grep -vx 'ACTSCAN\.\(DAT\|LCK\)' && cat TODAY.BBS)" = "$before" ] ||
+[ "$(directory_state)" = "$before" ] ||
     { echo "FAIL: the directory changed: $(ls -A "$work")"; fail=1; }
 
 # Once the holder is gone the same run goes through.

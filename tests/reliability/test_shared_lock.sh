@@ -14,6 +14,7 @@ command -v flock >/dev/null || { echo "SKIP: flock is missing"; exit 77; }
 
 node=$(shared_dir node 2775)
 pids=()
+# shellcheck disable=SC2016  # expanded when the cleanup runs
 world_cleanup+=('for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done')
 
 fresh() {
