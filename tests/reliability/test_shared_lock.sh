@@ -4,7 +4,7 @@
 # (an flock on the directory is no lock any more, and the lock file is its writers' alone), so
 # the SysOp's run goes on. A log that the hostile user replaced by a FIFO without a writer holds
 # up its own run, which has not taken the lock yet, and no other node of the directory. A FIFO
-# the hostile user planted at the bulletin's name is not written: 75, and whose it is.
+# or device the hostile user planted at the bulletin's name is not written: 75, and whose it is.
 # shellcheck source-path=SCRIPTDIR source=shared_directory.sh
 source "$(dirname "$0")/shared_directory.sh"
 
@@ -109,6 +109,16 @@ expect_status "the hostile user's FIFO at the bulletin's name" 75
 # The reader still waits: nothing was opened for writing.
 [ "$(cat "/proc/$reader/wchan" 2>/dev/null)" = wait_for_partner ] || fail "the hostile user's FIFO was opened"
 kill "$reader"
+
+# A device of the hostile user's at the bulletin's name (one that writes nowhere, as /dev/null):
+# not written either.
+fresh
+mknod -m 0666 "$node/NODE1.BBS" c 1 3
+chown "$hostile_uid:$bbs_group" "$node/NODE1.BBS"
+sysop_run "$node" NODE1.CFG
+expect_status "the hostile user's device at the bulletin's name" 75
+[[ "$told" == *"NODE1.BBS"*"is a device of user $hostile_uid, so it is not written"* ]] ||
+    fail "the hostile user's device: the failure line: $told"
 
 # The SysOp's own FIFO is written as before.
 fresh
