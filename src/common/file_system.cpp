@@ -43,6 +43,7 @@ int errorCodeFor(int systemError) {
             return error::tooManyFiles;
         case ENXIO:
         case ENODEV:
+        case EPIPE:  // a FIFO whose reader has gone: nobody reads it any more
             return error::deviceUnavailable;
         case ETIMEDOUT:
         case EAGAIN:

@@ -14,9 +14,12 @@ char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryDirectory = -1;
 volatile sig_atomic_t haveTemporary = 0;
 void (*volatile restoreHook)() = nullptr;
+volatile sig_atomic_t lockDirectory = -1;
+const char* volatile lockName = nullptr;
 
 void onSignal(int signalNumber) {
     if (haveTemporary) unlinkat(temporaryDirectory, temporaryName, 0);
+    if (lockName != nullptr) unlinkat(lockDirectory, lockName, 0);
     if (restoreHook != nullptr) restoreHook();
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
@@ -26,18 +29,33 @@ bool receivedIgnored(int signalNumber) {
     struct sigaction current {};
     return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
+
+sigset_t interruptSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : interruptSignals())
+        sigaddset(&set, s);
+    return set;
+}
 }  // namespace
+
+std::vector<int> interruptSignals() {
+    std::vector<int> signals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
+                             SIGXCPU, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        signals.push_back(s);
+    return signals;
+}
 
 void installInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int s : interruptSignals)
-        sigaddset(&action.sa_mask, s);
-    for (const int s : interruptSignals) {
+    action.sa_mask = interruptSet();
+    for (const int s : interruptSignals()) {
         if (!receivedIgnored(s)) sigaction(s, &action, nullptr);
     }
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void setInterruptRestore(void (*restore)()) {
@@ -56,11 +74,18 @@ void unregisterTemporaryFile() {
     haveTemporary = 0;
 }
 
+void registerLockFile(int directory, const char* name) {
+    lockName = nullptr;
+    lockDirectory = directory;
+    lockName = name;
+}
+
+void unregisterLockFile() {
+    lockName = nullptr;
+}
+
 InterruptsHeld::InterruptsHeld() {
-    sigset_t interrupts;
-    sigemptyset(&interrupts);
-    for (const int s : interruptSignals)
-        sigaddset(&interrupts, s);
+    const sigset_t interrupts = interruptSet();
     sigprocmask(SIG_BLOCK, &interrupts, &previous_);
 }
 

@@ -14,12 +14,6 @@ namespace daytally {
 
 namespace {
 
-// The user as chown takes them: the name, or the bare number.
-std::string chownName(uid_t uid) {
-    const std::string name = userName(uid);
-    return name.starts_with("uid ") ? std::to_string(uid) : name;
-}
-
 // The path of what a descriptor has open (a link itself, for a descriptor of the link), as the
 // system tells it; empty where it cannot.
 std::string descriptorPath(int fd) {
@@ -60,6 +54,28 @@ bool modeLetsWrite(const struct stat& info) {
 }
 
 }  // namespace
+
+std::string chownName(uid_t uid) {
+    const std::string name = userName(uid);
+    return name.starts_with("uid ") ? std::to_string(uid) : name;
+}
+
+std::string shellWord(const std::string& name) {
+    const bool plain = !name.empty() && name.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_-./+,:@%") == std::string::npos;
+    if (plain) return name;
+    std::string quoted = "'";
+    for (const char c : name) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
 
 std::string userName(uid_t uid) {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);

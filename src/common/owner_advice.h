@@ -12,6 +12,10 @@ namespace daytally {
 // A user as the failure lines name them: the login name, or "uid 4103" where the system has
 // none for the number.
 std::string userName(uid_t uid);
+// The user as chown takes them: the login name, or the bare number.
+std::string chownName(uid_t uid);
+// A name as it can be typed into a shell.
+std::string shellWord(const std::string& name);
 
 // The words of the failure, when a file is refused because of its owner or mode, say whose it
 // is and what would let the run go on. Each takes the directory the file is in (open, or

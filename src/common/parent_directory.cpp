@@ -11,6 +11,7 @@
 #include "common/file_system.h"
 #include "common/owner_advice.h"
 #include "common/run_error.h"
+#include "common/trusted_file.h"
 
 namespace daytally {
 

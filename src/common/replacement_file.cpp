@@ -76,10 +76,17 @@ ReplacementFile::Try ReplacementFile::makeTemporary() {
         throw RunError{creationCode(made), made, target_.name};
     }
     // Where no lock can be had at all, no run can clear temporaries there either.
-    struct stat info {};
-    if (lockWholeFile(file_.get(), true) != FileLock::Held && fstat(file_.get(), &info) == 0 &&
-        info.st_nlink > 0) {
-        return Try::made;
+    if (lockWholeFile(file_.get(), true) != FileLock::Held) {
+        struct stat info {};
+        if (fstat(file_.get(), &info) != 0) {
+            // The file is this run's own and locked by it: it goes with the failure.
+            const int failure = errno;
+            unlinkat(directory, temporary_.c_str(), 0);
+            unregisterTemporaryFile();
+            file_.reset();
+            throw RunError{errorCodeFor(failure), failure};
+        }
+        if (info.st_nlink > 0) return Try::made;
     }
     // Another run's clearing holds or has removed it: it is theirs to remove now.
     unregisterTemporaryFile();
@@ -92,28 +99,44 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::discard() {
-    unlinkat(target_.directory.get(), temporary_.c_str(), 0);
+    // Only while the name still leads to this run's own file: one put in its place is not ours.
+    if (!file_.open() || namesOwnFile()) unlinkat(target_.directory.get(), temporary_.c_str(), 0);
     unregisterTemporaryFile();
     file_.reset();
 }
 
-void ReplacementFile::keepOwnerAndMode() {
+bool ReplacementFile::namesOwnFile() const {
+    struct stat named {};
+    return fstatat(target_.directory.get(), temporary_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(named) == identityOf(file_.get());
+}
+
+void ReplacementFile::keepOwnerAndMode(mode_t withheld) {
     struct stat old {};
-    mode_t mode = newFileMode();
+    mode_t mode = newFileMode() & ~withheld;
     if (fstatat(target_.directory.get(), target_.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode)) {
         // The set-id bits are no permission to pass to a file of another owner or group.
         const bool sameOwner = keepOwner(file_.get(), old);
-        mode = old.st_mode & (sameOwner ? 07777 : 01777);
+        mode = old.st_mode & (sameOwner ? 07777 : 01777) & ~withheld;
     }
     if (fchmod(file_.get(), mode) != 0) throw RunError{errorCodeFor(errno), errno};
 }
 
-void ReplacementFile::commit() {
-    keepOwnerAndMode();
+void ReplacementFile::commit(mode_t withheld) {
+    keepOwnerAndMode(withheld);
     if (fsync(file_.get()) != 0 && errno != EINVAL && errno != EROFS)
         throw RunError{errorCodeFor(errno), errno};
     const int directory = target_.directory.get();
+    // Whoever may write the directory may rename a file of their own over the temporary's name:
+    // what stands there now is put in place only if it is still the file this run wrote.
+    if (!namesOwnFile()) {
+        unregisterTemporaryFile();
+        throw failureSaying(error::accessDenied,
+                            "its temporary file " + temporary_ +
+                                " was replaced by another file during the run, so it is not put "
+                                "in place and the old one stays");
+    }
     if (renameat(directory, temporary_.c_str(), directory, target_.name.c_str()) != 0)
         throw RunError{errorCodeFor(errno), errno, target_.name};
     committed_ = true;

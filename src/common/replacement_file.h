@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "common/file_descriptor.h"
@@ -26,8 +28,9 @@ class ReplacementFile {
     int descriptor() const { return file_.get(); }
     // Gives the new file the owner, group and mode of the file it replaces, as far as the
     // process may (root may give all three), forces it to disk, puts it in the target's place
-    // and closes it.
-    void commit();
+    // and closes it. The permission bits `withheld` it never gets. Fails with 75, the old file
+    // in place, where the temporary's name no longer leads to the file written.
+    void commit(mode_t withheld = 0);
     // The directory and the name it will take.
     const ParentDirectory& target() const { return target_; }
 
@@ -36,7 +39,8 @@ class ReplacementFile {
     bool makeAny();
     enum class Try { made, again };
     Try makeTemporary();
-    void keepOwnerAndMode();
+    void keepOwnerAndMode(mode_t withheld);
+    bool namesOwnFile() const;
     void discard();
 
     ParentDirectory target_;

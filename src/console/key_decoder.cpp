@@ -237,10 +237,31 @@ DecodedKey singleShift(std::string_view bytes, bool complete) {
     return taken(at + 1, withModifier(letterKey(final), modifier));
 }
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC) and ESC ^ (PM) open a string that a terminal sends of
+// its own (a colour or title report, an answer to a query), up to BEL or ST (ESC \). It is no
+// key: the whole string is taken and dropped, so that its payload is not typed into a field.
+// Where it never ends, what has come of it is dropped once nothing more is coming.
+bool opensControlString(char second) {
+    return second == ']' || second == 'P' || second == '_' || second == '^';
+}
+
+DecodedKey controlString(std::string_view bytes, bool complete) {
+    constexpr char bell = '\a';
+    for (std::size_t at = 2; at < bytes.size(); ++at) {
+        if (bytes[at] == bell) return taken(at + 1, "");
+        if (bytes[at] != escape) continue;
+        if (at + 1 == bytes.size()) return complete ? taken(bytes.size(), "") : DecodedKey{};
+        // Any other escape ends a string cut off: what follows is a key of its own.
+        return taken(bytes[at + 1] == '\\' ? at + 2 : at, "");
+    }
+    return complete ? taken(bytes.size(), "") : DecodedKey{};
+}
+
 DecodedKey escapeSequence(std::string_view bytes, bool complete) {
     if (bytes.size() == 1) return complete ? taken(1, key::escape) : DecodedKey{};
     const char second = bytes[1];
     if (second == '[') return controlSequence(bytes, complete);
+    if (opensControlString(second)) return controlString(bytes, complete);
     if (second == 'O') return singleShift(bytes, complete);
     // Esc pressed twice is two Escs; Esc with another key (Alt+key) is no key of the PC.
     if (second == escape) return taken(1, key::escape);

@@ -14,7 +14,8 @@ struct DecodedKey {
 // The first key in the bytes a terminal sent. xterm, rxvt, tmux/screen and the Linux console
 // send the extended keys in different forms; all of them are known here. Unless `complete`,
 // a lone Esc or the start of a sequence waits for more bytes; once nothing more is coming,
-// every byte is taken: a lone Esc is Esc, an unknown or cut-off sequence an extended key.
+// every byte is taken: a lone Esc is Esc, an unknown or cut-off sequence an extended key. A
+// string the terminal sends of its own (OSC, DCS, APC, PM) is taken whole as no key: empty text.
 DecodedKey decodeKey(std::string_view bytes, bool complete);
 
 }  // namespace daytally

@@ -49,6 +49,15 @@ class Screen {
         advanceRow();
         ++version_;
     }
+    // One cell written in place in the current colours; the cursor stays where it is. A row
+    // or column outside the screen is error 5.
+    void overwriteCell(int row, int column, char byte) {
+        if (row < 1 || row > rows || column < 1 || column > columns) refuseMove();
+        const auto at = index(row, column);
+        bytes_[at] = byte;
+        attributes_[at] = attribute_;
+        ++version_;
+    }
     // The byte of a cell changed, its colours kept; for a counter that knows the cell still
     // holds what it drew there (the version has not moved since). `cell` is cellIndex's.
     void rewriteByte(std::size_t cell, char byte) {

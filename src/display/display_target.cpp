@@ -34,6 +34,17 @@ struct Place {
     DisplayFound found = DisplayFound::Created;
 };
 
+// A FIFO or device is written in place, so whoever owns it reads or holds up the run: only
+// this user's and root's are written, as only theirs of links are followed.
+void refuseOthersDevice(const ParentDirectory& where, const struct stat& info) {
+    if (info.st_uid == geteuid() || info.st_uid == 0) return;
+    throw failureSaying(error::accessDenied,
+                        std::string("is a ") + (S_ISFIFO(info.st_mode) ? "FIFO" : "device") +
+                            " of " + userName(info.st_uid) +
+                            ", so it is not written: remove it (rm " + shellWord(where.name) +
+                            ") or have root give it to " + userName(geteuid()) + " (chown)");
+}
+
 Place placeOf(std::string_view displayFilePath, const OwnFiles& own) {
     if (displayFilePath.empty()) throw RunError{error::badFileName};
     Place place{openParentDirectory(resolvePath(displayFilePath))};
@@ -48,6 +59,7 @@ Place placeOf(std::string_view displayFilePath, const OwnFiles& own) {
     if (S_ISLNK(info.st_mode))
         throw failureSaying(error::accessDenied, "became a link while the run followed its path");
     if (!S_ISREG(info.st_mode)) {
+        refuseOthersDevice(where, info);
         place.found = DisplayFound::Direct;
         return place;
     }
@@ -68,12 +80,12 @@ FileDescriptor openDirectly(const ParentDirectory& where) {
 
 DisplayFound probeDisplayTarget(std::string_view displayFilePath, const OwnFiles& own) {
     const Place place = placeOf(displayFilePath, own);
-    // A device or FIFO is opened as the run opens it, which is all that tells whether a FIFO
-    // has a reader, and closed unwritten; the temporary that would replace a file is made
-    // where the directory lets a file be made.
-    if (place.found == DisplayFound::Direct) {
-        openDirectly(place.where);
-    } else if (faccessat(place.where.directory.get(), ".", W_OK, AT_EACCESS) != 0) {
+    // A device or FIFO is not opened: a FIFO's reader would see its end, and a device may act
+    // on an open. Whether a FIFO has its reader only the run's own open tells. The temporary
+    // that would replace a file is made where the directory lets a file be made.
+    const bool direct = place.found == DisplayFound::Direct;
+    if (faccessat(place.where.directory.get(), direct ? place.where.name.c_str() : ".", W_OK,
+                  AT_EACCESS) != 0) {
         throw RunError{errorCodeFor(errno), errno};
     }
     return place.found;

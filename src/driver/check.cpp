@@ -244,7 +244,8 @@ void checkDisplayFile(Check& check, const Run& run, const std::string& origin) {
         return;
     }
     if (target == DisplayFound::Direct) {
-        check.line(what + ": not a plain file" + matched(name, found) + ", written directly");
+        check.line(what + ": not a plain file" + matched(name, found) +
+                   ", written directly (a FIFO only while something reads it)");
         return;
     }
     check.line("display file directory " + shown(directory) + where + ": present and writable; " +

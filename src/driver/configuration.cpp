@@ -3,7 +3,9 @@
 #include "common/colour_codes.h"
 #include "common/file_system.h"
 #include "common/line_reader.h"
+#include "common/run_error.h"
 #include "common/text.h"
+#include "common/trusted_file.h"
 #include "console/cp437.h"
 
 namespace daytally {
@@ -20,8 +22,12 @@ std::string withoutTrailingBlanks(std::string_view path) {
 }  // namespace
 
 FileIdentity readConfiguration(std::string_view path, Settings& settings) {
+    // Looked at before a byte of it is read: a refused file's lines reach no failure line.
+    const FileIdentity trusted = requireTrustedFile(std::string(path));
     LineReader reader(path);
     const FileIdentity file = identityOf(reader.fd());
+    if (file != trusted)
+        throw failureSaying(error::accessDenied, "was replaced while the run looked at it");
     for (std::string* value : {&settings.activityLogPath, &settings.bbsName, &settings.sysopName,
                                &settings.displayFilePath, &settings.showLocals}) {
         *value = std::string(reader.readLine());

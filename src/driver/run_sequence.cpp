@@ -9,7 +9,6 @@
 #include "driver/configuration_name.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
-#include "scan/scan_lock.h"
 #include "scan/today_filter.h"
 #include "setup/creation_form.h"
 
@@ -82,7 +81,6 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     console.screen.setColours(14, 2);
     run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
     noteScanFile(run);
-    const ScanLock lock(console);
     scanActivityLog(run);
     switchToWritingPhase(run);
     writeDisplayFile(run);

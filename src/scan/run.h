@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/progress.h"
 #include "scan/daily_counters.h"
+#include "scan/scan_lock.h"
 
 namespace daytally {
 
@@ -40,6 +41,9 @@ struct Run {
     std::string configurationName{};
     FileIdentity configurationFile{};
     FileIdentity activityLog{};
+    // The directory's turn on the scan file, taken once the log is open (a log that waits for
+    // its writer holds up no other run) and held until the run ends.
+    std::optional<ScanLock> scanLock{};
 };
 
 // Tells the note that the run is at the scan file, which it names with the current directory

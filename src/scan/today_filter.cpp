@@ -104,6 +104,7 @@ void scanActivityLog(Run& run) {
                           "the activity log or the configuration file is the scan file " +
                               std::string(scanFileName) + ", which each run makes anew");
     }
+    if (!run.scanLock) run.scanLock.emplace(run.console);
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
     FileDescriptor file = createScanFile(fileMode(log.fd()), keep);
     LineWriter scanFile(file.get());

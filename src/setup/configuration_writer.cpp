@@ -27,7 +27,8 @@ void writeConfigurationFile(std::string_view fileName, const Settings& settings)
         writer.writeLine(*value);
     }
     writer.flush();
-    file.commit();
+    // A configuration file that others may write is one the run refuses.
+    file.commit(S_IWGRP | S_IWOTH);
 }
 
 }  // namespace daytally

@@ -23,7 +23,7 @@ TEST(InstallInterruptHandlers, KeepsWhatArrivedIgnored) {
         signal(SIGUSR1, SIG_IGN);
         installInterruptHandlers();
         bool right = ignored(SIGHUP) && ignored(SIGUSR1) && ignored(SIGXFSZ);
-        for (const int s : interruptSignals) {
+        for (const int s : interruptSignals()) {
             struct sigaction current {};
             sigaction(s, nullptr, &current);
             if (s != SIGHUP && s != SIGUSR1)
@@ -38,7 +38,7 @@ TEST(InstallInterruptHandlers, KeepsWhatArrivedIgnored) {
 
 // Each handled signal ends the process by that same signal once the temporary is removed.
 TEST(InstallInterruptHandlers, EndsByTheSameSignal) {
-    for (const int s : interruptSignals) {
+    for (const int s : interruptSignals()) {
         const pid_t child = fork();
         if (child == 0) {
             installInterruptHandlers();

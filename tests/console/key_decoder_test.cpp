@@ -160,6 +160,41 @@ TEST(DecodeKey, TakesEveryByteOfAnyInputOnce) {
     }
 }
 
+// A terminal's own strings (a colour report, a title, an answer to a query) are no keys: each
+// is taken whole and dropped, and the key after it comes through as itself.
+TEST(DecodeKey, DropsTheStringsATerminalSendsOfItsOwn) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\a"},
+        {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
+        {"DCS", "\x1bP1$r0m\x1b\\"},
+        {"APC", "\x1b_Gi=1;OK\x1b\\"},
+        {"PM", "\x1b^private\a"},
+        {"empty OSC", "\x1b]\a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedKey whole = decodeKey(c.bytes + "a", false);
+        EXPECT_EQ(whole.text, "");
+        EXPECT_EQ(whole.length, c.bytes.size());
+        EXPECT_EQ(decodeKey(c.bytes.substr(whole.length) + "a", false).text, "a");
+        // Every shorter part waits for the rest, and is dropped whole once nothing more comes.
+        for (std::size_t cut = 2; cut < c.bytes.size(); ++cut) {
+            EXPECT_EQ(decodeKey(c.bytes.substr(0, cut), false).length, 0u) << cut;
+            const DecodedKey rest = decodeKey(c.bytes.substr(0, cut), true);
+            EXPECT_EQ(rest.text, "") << cut;
+            EXPECT_EQ(rest.length, cut) << cut;
+        }
+    }
+    // A string cut off by another sequence: that sequence is a key of its own.
+    const DecodedKey cut = decodeKey("\x1b]11;rgb\x1b[D", false);
+    EXPECT_EQ(cut.text, "");
+    EXPECT_EQ(cut.length, 8u);
+    EXPECT_EQ(decodeKey("\x1b[D", false).text, key::left);
+}
+
 TEST(DecodeKey, NothingIsNoKey) {
     EXPECT_EQ(decodeKey("", true).length, 0u);
     EXPECT_EQ(decodeKey("", true).text, "");

@@ -1,5 +1,10 @@
 // The real program with no terminal: reading the activity log, the scan file and the lock
 // that makes overlapping runs in one directory take turns.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
@@ -85,24 +90,31 @@ TEST(ProgramScan, TenLinesEndWithTheCountElevenAndNoScanFile) {
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
 }
 
-// A run started while another process holds the directory waits for it: the log it reads is
-// written only once the run sleeps between its tries and just before the holder lets go, so a
-// run that did not wait would miss it.
+// A run started while another process holds the directory's lock waits for it: the holder
+// keeps a directory in the scan file's place until the run sleeps between its tries and just
+// before it lets go, so a run that did not wait could not make its scan file.
 TEST(ProgramScan, WaitsWhileAnotherRunHoldsTheDirectory) {
     TempDir dir;
     dir.write("node1.cfg", configuration("NODE1.LOG", "TODAY.BBS"));
-    dir.write("late.log", crlf(dayOfCalls("LATE CALLER", 3)));
-    const FileDescriptor holder(open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    ASSERT_EQ(flock(holder.get(), LOCK_EX), 0);
+    dir.write("node1.log", crlf(dayOfCalls("LATE CALLER", 3)));
+    FileDescriptor holder(
+        open(dir.file("ACTSCAN.LCK").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_TRUE(holder.open());
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(fcntl(holder.get(), F_OFD_SETLK, &lock), 0);
+    ASSERT_EQ(mkdir(dir.file("ACTSCAN.DAT").c_str(), 0700), 0);
     Child run(dir.path, {"node1.cfg"});
     ASSERT_TRUE(waitUntil([&] { return run.ended() || sleepsBetweenTries(run.pid()); }));
     ASSERT_FALSE(run.ended()) << "the run did not wait: " << run.wait().status;
-    std::filesystem::rename(dir.file("late.log"), dir.file("node1.log"));
-    ASSERT_EQ(flock(holder.get(), LOCK_UN), 0);
+    ASSERT_EQ(rmdir(dir.file("ACTSCAN.DAT").c_str()), 0);
+    ASSERT_EQ(unlink(dir.file("ACTSCAN.LCK").c_str()), 0);
+    holder.reset();
     const RunResult result = run.wait();
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(dir.read("TODAY.BBS").find("LATE CALLER"), std::string::npos);
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
+    EXPECT_FALSE(dir.exists("ACTSCAN.LCK"));
 }
 
 // Two nodes started together in one directory: each bulletin holds its own callers only.

@@ -61,27 +61,30 @@ TEST(Concurrency, EightNodesStartedAtOnceEachGetTheirOwnBulletin) {
     EXPECT_EQ(dir.names().size(), 3u * nodes);
 }
 
-// Another process that holds the turn of a directory (an exclusive flock on it, as a run
+// Another process that holds the turn of a directory (a write lock on its lock file, as a run
 // does) and is stuck until it is killed.
 class StuckHolder {
  public:
     explicit StuckHolder(const std::filesystem::path& dir) {
-        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::string lockFile = (dir / ScanLock::lockFileName).string();
         pid_ = fork();
         if (pid_ == 0) {
-            if (flock(fd, LOCK_EX) != 0) _exit(1);
+            const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            if (fd < 0 || fcntl(fd, F_OFD_SETLKW, &lock) != 0) _exit(1);
             for (;;)
                 pause();
         }
         // Held once this process's own attempt is refused.
-        const int probe = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         held = waitUntil([&] {
-            const bool free = flock(probe, LOCK_EX | LOCK_NB) == 0;
-            if (free) flock(probe, LOCK_UN);
-            return !free;
+            const int probe = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            const bool refused = probe >= 0 && fcntl(probe, F_OFD_SETLK, &lock) != 0;
+            if (probe >= 0) close(probe);
+            return refused;
         });
-        close(probe);
-        close(fd);
     }
     ~StuckHolder() { kill(); }
     bool held = false;

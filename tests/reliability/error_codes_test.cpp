@@ -202,7 +202,7 @@ TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
     ASSERT_EQ(runIn(reference.path, {node.config}).status, 0);
     const std::string newBulletin = reference.read(node.display);
     int failures = 0, successes = 0;
-    for (rlim_t limit = 4; limit <= 8; ++limit) {
+    for (rlim_t limit = 4; limit <= 10; ++limit) {
         SCOPED_TRACE(limit);
         TempDir dir;
         writeConfiguration(dir, node);
@@ -228,11 +228,14 @@ TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
 }
 
 // `--check` on the same files ends with the status that the run then ends with, in every case
-// above but two that only reading or writing tells: a FIFO log, which the check leaves to its
-// writer, and a device that is full, which only a write finds.
+// above but three that only reading or writing tells: a FIFO log, which the check leaves to its
+// writer, a FIFO display file, which the check does not open lest its reader see its end, and a
+// device that is full, which only a write finds.
 TEST(ErrorCodes, TheCheckEndsAsTheRunEnds) {
     const std::map<std::string, int> onlyTheRunTells = {
-        {"log that is a FIFO its writer leaves empty", 0}, {"display on a full device", 0}};
+        {"log that is a FIFO its writer leaves empty", 0},
+        {"display that is a FIFO without a reader", 0},
+        {"display on a full device", 0}};
     std::vector<Case> cases = failuresOfARun();
     TempDir probe;
     if (canMakeImmutable(probe)) {

@@ -14,12 +14,13 @@ namespace {
 
 const std::string oldBulletin = "the old bulletin\r\n";
 
-// Temporary files beside the bulletin: every name but the node's own files and the scan file.
+// Temporary files beside the bulletin: every name but the node's own files, the scan file and
+// the lock file a killed run leaves (empty, and taken over by the next run).
 std::vector<std::string> strayFiles(const TempDir& dir, const Node& node) {
     std::vector<std::string> stray;
     for (const auto& name : dir.names()) {
         if (name != node.config && name != node.log && name != node.display &&
-            name != "ACTSCAN.DAT")
+            name != "ACTSCAN.DAT" && name != "ACTSCAN.LCK")
             stray.push_back(name);
     }
     return stray;
@@ -87,6 +88,7 @@ TEST(Interruption, BulletinIsTheOldOrTheWholeNewOne) {
     EXPECT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(dir.read(node.display), newBulletin);
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
+    EXPECT_FALSE(dir.exists("ACTSCAN.LCK"));
     EXPECT_EQ(strayFiles(dir, node), std::vector<std::string>{});
     std::cout << interrupted << " of 50 runs interrupted; " << old << " left the old bulletin, "
               << complete << " the new one\n";

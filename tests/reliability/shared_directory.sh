@@ -102,6 +102,8 @@ state_of() {
 }
 
 # Runs the program as the SysOp in a directory; sets $status and $err.
+# With only_the_run_tells=1, a failure that only the run's own writing finds (a reader that
+# goes away) is not asked of the check.
 sysop_run() {  # dir, args...
     local dir=$1
     shift
@@ -112,7 +114,7 @@ sysop_run() {  # dir, args...
     (cd "$dir" && as_sysop "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
     # The report's rows, and apart from them the line that tells what failed.
     read_err
-    [ "$checked" = "$status" ] ||
+    [ "${only_the_run_tells:-0}" = 1 ] || [ "$checked" = "$status" ] ||
         fail "--check $* in $dir ended with $checked, the run with $status: $(tail -n 1 "$world/.check")"
 }
 
@@ -149,7 +151,11 @@ temporaries_in() {  # dir
 # after it, DAYTALLY_TEMPORARY_FAILS
 # an errno that the first try gives instead, DAYTALLY_AFTER_TEMPORARY_LOCK a command run once
 # the run holds its lock on it, and DAYTALLY_BEFORE_RENAME one run just before the temporary
-# takes the bulletin's place. Fails (and says why) where no library can be built or preloaded.
+# takes the bulletin's place. DAYTALLY_BEFORE_FSYNC is run before the temporary is first forced
+# to disk (as it is put in place), DAYTALLY_TEMPORARY_FSTAT_FAILS an errno that every fstat
+# of a temporary gives, and DAYTALLY_CLOSE_FAILS_AFTER_RENAME one that closing the file under
+# its new name gives once the rename is done. Fails (and says why) where no library can be built
+# or preloaded.
 build_hooks() {
     can_preload || return 1
     cat >"$world/hooks.c" <<'CODE'
@@ -162,11 +168,65 @@ build_hooks() {
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static void run(const char* variable) {
     const char* command = getenv(variable);
     if (command != NULL && system(command) != 0) abort();
+}
+
+// The last component of the name the open file `fd` has, into `base`; false where it has none.
+static int baseOf(int fd, char* base, size_t size) {
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0) return 0;
+    path[length] = '\0';
+    const char* slash = strrchr(path, '/');
+    snprintf(base, size, "%s", slash != NULL ? slash + 1 : path);
+    return 1;
+}
+
+static int hidden(int fd) {
+    char base[4096];
+    return baseOf(fd, base, sizeof base) && base[0] == '.' && base[1] != '\0';
+}
+
+int fstat(int fd, struct stat* info) {
+    int (*real)(int, struct stat*) = (int (*)(int, struct stat*))dlsym(RTLD_NEXT, "fstat");
+    const char* fails = getenv("DAYTALLY_TEMPORARY_FSTAT_FAILS");
+    if (fails != NULL && hidden(fd)) {
+        errno = atoi(fails);
+        return -1;
+    }
+    return real(fd, info);
+}
+
+int fsync(int fd) {
+    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+    const char* command = getenv("DAYTALLY_BEFORE_FSYNC");
+    if (command != NULL && hidden(fd)) {
+        char copy[4096];
+        snprintf(copy, sizeof copy, "%s", command);
+        unsetenv("DAYTALLY_BEFORE_FSYNC");
+        if (system(copy) != 0) abort();
+    }
+    return real(fd);
+}
+
+static char renamedTo[4096];
+
+int close(int fd) {
+    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    const char* fails = getenv("DAYTALLY_CLOSE_FAILS_AFTER_RENAME");
+    char base[4096];
+    const int failing = fails != NULL && renamedTo[0] != '\0' && baseOf(fd, base, sizeof base) &&
+                        strcmp(base, renamedTo) == 0;
+    const int result = real(fd);
+    if (!failing || result != 0) return result;
+    errno = atoi(fails);
+    return -1;
 }
 
 int openat(int dir, const char* name, int flags, ...) {
@@ -200,7 +260,12 @@ int renameat(int from, const char* old, int to, const char* new) {
         unsetenv("DAYTALLY_BEFORE_RENAME");
         if (system(copy) != 0) abort();
     }
-    return real(from, old, to, new);
+    const int result = real(from, old, to, new);
+    if (result == 0 && old[0] == '.') {
+        const char* slash = strrchr(new, '/');
+        snprintf(renamedTo, sizeof renamedTo, "%s", slash != NULL ? slash + 1 : new);
+    }
+    return result;
 }
 
 int flock(int fd, int operation) {

@@ -53,7 +53,7 @@ fresh "$node"
 write_config "$node/NODE1.CFG" /dev/zero "$(printf 'CALLERS\033[2J.BBS')"
 give "$sysop_uid" 0640 "$node/NODE1.CFG"
 checked=0
-(cd "$node" && timeout 10 "$program" --check NODE1.CFG >"$world/.check" 2>&1) || checked=$?
+(cd "$node" && as_sysop timeout 10 "$program" --check NODE1.CFG >"$world/.check" 2>&1) || checked=$?
 [ "$checked" != 124 ] || fail "a log that is /dev/zero: the check did not end"
 grep -qx 'activity log /dev/zero (line 1 of NODE1.CFG): a character device, which the check does not read' \
     "$world/.check" || fail "a log that is /dev/zero: $(head -n 3 "$world/.check")"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # 10. The lock is real or the run says so. A preloaded library stands in for a file system that
 # refuses flock (ENOLCK, as some network file systems do): four nodes started at once in one
-# directory take turns by the record lock instead, each ends with its own bulletin, and the
-# lock file is gone afterwards. Where record locks are refused as well, the run fails with 75
+# directory take turns by the record lock on the lock file, each ends with its own bulletin, and
+# the lock file is gone afterwards. Where record locks are refused as well, the run fails with 75
 # and its report before it scans, and the directory stays as it was. Skips (77) without a C
 # compiler or under the sanitizers.
 # shellcheck source-path=SCRIPTDIR source=../support/script.sh
@@ -34,7 +34,9 @@ int flock(int fd, int operation) {
 static int recordLock(const char* name, int fd, int command, va_list args) {
     int (*real)(int, int, ...) = (int (*)(int, int, ...))dlsym(RTLD_NEXT, name);
     void* argument = va_arg(args, void*);
-    if ((command == F_SETLK || command == F_SETLKW) && getenv("DAYTALLY_REFUSE_RECORD_LOCKS")) {
+    const int locking = command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK ||
+                        command == F_OFD_SETLKW;
+    if (locking && getenv("DAYTALLY_REFUSE_RECORD_LOCKS")) {
         errno = ENOLCK;
         return -1;
     }

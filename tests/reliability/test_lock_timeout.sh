@@ -5,7 +5,6 @@
 # shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
 program=$(script_program "$@")
-need_commands flock
 
 work=$(script_temporary_directory)
 script_remove_at_exit "$work"
@@ -18,13 +17,22 @@ printf '%s\r\n' "---------- $today" \
     "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$work/ACTIVITY.LOG"
 printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$work/NODE1.CFG"
 printf 'the old bulletin\r\n' >"$work/TODAY.BBS"
-before=$(cd "$work" && ls -A && cat TODAY.BBS)
 
-# The stuck holder: a process that takes the directory's lock and never lets go.
-(exec 9<"$work" && flock 9 && exec sleep 600) &
+# The stuck holder: another run, on a log (a FIFO) whose writer stays silent, holds the
+# directory's lock and never lets go while this script holds the FIFO open.
+printf '%s\r\n' HOLD.LOG "The Test Board" "Sam SysOp" HOLD.BBS Y >"$work/HOLD.CFG"
+mkfifo "$work/HOLD.LOG"
+(cd "$work" && exec "$program" HOLD.CFG >/dev/null 2>&1) &
 holder=$!
-held() { ! flock -n "$work" true; }
-wait_until 10 held || fail "the holder never took the lock"
+exec 3>"$work/HOLD.LOG"
+printf '%s\r\n' "---------- $today" >&3
+wait_until 10 test -e "$work/ACTSCAN.DAT" || fail "the holder never took the lock"
+# The directory but for the holder's scan and lock files.
+directory_state() {
+    find "$work" -mindepth 1 -maxdepth 1 ! -name 'ACTSCAN.DAT' ! -name 'ACTSCAN.LCK' -printf '%f\n' |
+        sort && cat "$work/TODAY.BBS"
+}
+before=$(directory_state)
 
 start=$SECONDS
 status=0
@@ -40,11 +48,10 @@ expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured
 [ "$err" = "$expected" ] || fail "report: $err"
 [ -z "$out" ] || fail "printed on stdout: $out"
 [ "$waited" -ge 55 ] || fail "gave up after ${waited} s, before its bound"
-[ "$(cd "$work" && ls -A && cat TODAY.BBS)" = "$before" ] ||
-    fail "the directory changed: $(ls -A "$work")"
+[ "$(directory_state)" = "$before" ] || fail "the directory changed: $(ls -A "$work")"
 
 # Once the holder is gone the same run goes through.
-kill "$holder"
+exec 3>&-
 wait "$holder" 2>/dev/null || true
 holder=""
 status=0

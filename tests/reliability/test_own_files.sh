@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # 5. The run's own files are never its output, in a node directory the BBS group may write
-# (2775). A configuration file that the hostile user wrote, or a hard link the hostile user
+# (2775). A configuration file that names one of them as the display file (a slip of the
+# SysOp's own: one of the hostile user's is not used at all), or a hard link the hostile user
 # made, would have the bulletin written over the SysOp's activity log, the configuration file
 # or the scan file: the run fails with 75 when it would create the display file, and the file
 # stays exactly as it was. A configuration file or a log that is ACTSCAN.DAT fails with 75
@@ -26,14 +27,14 @@ scanned=$(printf '%s\r\n' "---------- $today" \
     "14:02 JOHN Q PUBLIC [REGULAR] - SPRINGFIELD, IL at 2400 bps $today" \
     "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" | od -An -tx1)
 
-# The hostile user's configuration names one of the run's own files as the display file.
+# The SysOp's configuration names one of the run's own files as the display file.
 display_case() {  # display path
     local what="display path $1"
     fresh
     as_sysop ln -s NODE1.LOG "$node/LOG.LNK"
     write_config "$world/.planted" NODE1.LOG "$1"
     chmod 644 "$world/.planted"
-    as_hostile cp "$world/.planted" "$node/NODE9.CFG"
+    as_sysop cp "$world/.planted" "$node/NODE9.CFG"
     local before
     before=$(node_state)
     sysop_run "$node" NODE9.CFG

@@ -14,7 +14,9 @@ fresh() {  # bulletin owner, group, mode
     find "$node" "$display" -mindepth 1 -delete
     write_log "$node/NODE1.LOG"
     write_config "$node/NODE1.CFG" NODE1.LOG "$display/CALLERS.BBS"
-    give "$sysop_uid" 0644 "$node/NODE1.LOG" "$node/NODE1.CFG"
+    give "$sysop_uid" 0644 "$node/NODE1.LOG"
+    # Root's, so that the runs as root use it as well as the SysOp's do.
+    chmod 0644 "$node/NODE1.CFG"
     printf 'the old bulletin\r\n' >"$display/CALLERS.BBS"
     chown "$1:$2" "$display/CALLERS.BBS"
     chmod "$3" "$display/CALLERS.BBS"

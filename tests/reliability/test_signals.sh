@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # 8. Every signal that ends a run by default ends it cleanly. While the run waits for more of its
-# log (a FIFO that this script feeds), each of SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2 and SIGXCPU
-# ends it by that same signal, like SIGINT, with the old bulletin in place and no temporary
-# file left. A run started with a signal ignored (nohup for a hang-up) keeps ignoring it and
-# ends with the new bulletin. A file-size limit is no signal but error 61, with the old
+# log (a FIFO that this script feeds), each of SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+# SIGPROF, SIGVTALRM, SIGIO, SIGPWR, SIGSYS and the real-time signals ends it by that same
+# signal, like SIGINT, with the old bulletin in place and no temporary or lock file left. A run
+# started with a signal ignored (nohup for a hang-up) keeps ignoring it and ends with the new
+# bulletin. A file-size limit is no signal but error 61, with the old
 # bulletin and no temporary file left.
 # shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
 program=$(script_program "$@")
-# SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
+# SIGQUIT, SIGXCPU and SIGSYS end a process with a core dump by default; none is wanted here.
 ulimit -c 0
 
 work=$(script_temporary_directory)
@@ -68,13 +69,14 @@ finish_run() {
     wait "$run" || status=$?
 }
 
-for signal in QUIT ALRM USR1 USR2 XCPU INT TERM HUP; do
+for signal in QUIT ALRM USR1 USR2 XCPU INT TERM HUP PROF VTALRM IO PWR SYS RTMIN RTMIN+1 RTMAX; do
     start_on_fifo ""
     kill -s "$signal" "$run"
     finish_run
     [ "$status" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit status $status"
     [ "$(cat "$work/TODAY.BBS")" = "$old" ] || fail "SIG$signal: the old bulletin changed"
     [ -z "$(stray)" ] || fail "SIG$signal: left $(stray)"
+    [ ! -e "$work/ACTSCAN.LCK" ] || fail "SIG$signal: left the lock file"
 done
 
 for signal in HUP INT QUIT USR1; do

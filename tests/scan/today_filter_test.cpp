@@ -285,7 +285,7 @@ TEST_F(ScanActivityLog, ReplacesTheScanFileOfAnEarlierRun) {
     dir.write("actscan.dat", "an old scan file\r\nwith two lines\r\n");
     dir.write("ACTSCAN.DAT", "another\r\n");
     scan(crlf({"--- 12/21/92"}));
-    EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "node1.log"}));
+    EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "ACTSCAN.LCK", "node1.log"}));
     EXPECT_EQ(scanFile(), crlf({"--- 12/21/92"}));
 }
 
@@ -317,7 +317,7 @@ TEST_F(ScanActivityLog, NeverWritesThroughWhatStandsUnderTheScanFilesName) {
         chmod(dir.file("node1.log").c_str(), 0640);
         c.plant();
         scan(log);
-        EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "node1.log"}));
+        EXPECT_EQ(dir.names(), (Lines{"ACTSCAN.DAT", "ACTSCAN.LCK", "node1.log"}));
         EXPECT_FALSE(std::filesystem::is_symlink(dir.file("ACTSCAN.DAT")));
         EXPECT_EQ(scanFile(), log);
         EXPECT_EQ(dir.read("node1.log"), log);

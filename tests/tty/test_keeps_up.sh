@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The terminal keeps up with the run: a run waiting for another run's lock shows its scan status
-# line while it waits, and a log that comes slowly (a FIFO fed a line at a time) shows the count
-# going up and the spinner turning through its shapes, not a screen left standing.
+# line and on row 3 what it waits for (gone once the lock comes), and a log that comes slowly (a
+# FIFO fed a line at a time) shows the count going up and the spinner turning through its
+# shapes, not a screen left standing.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # The spinner's shapes are one character each, but more than one byte.
 export LC_ALL=C.UTF-8
-need_commands flock
 
 today=$(date +%m/%d/%y)
 printf '%s\r\n' NODE1.LOG "The BBS" "The SysOp" OUT.BBS Y >"$tty_dir/NODE1.CFG"
@@ -15,23 +15,25 @@ printf '%s\r\n' "---------- $today" "14:02 A CALLER [REGULAR] - TOWN at 2400 bps
 
 tty_begin
 
-# Another run holds the directory's lock until it is told to let go: a line written into its
-# FIFO, which lives outside the test directory.
-holder_dir=$(script_temporary_directory)
-script_remove_at_exit "$holder_dir"
-mkfifo "$holder_dir/let-go"
-flock -x "$tty_dir" -c "touch '$holder_dir/held'; read -r _ <'$holder_dir/let-go'" &
+# Another run holds the directory's lock: it scans a log (a FIFO) whose writer stays silent.
+# The waiting run shows where it stands, and row 3 says what it waits for until the lock comes.
+printf '%s\r\n' HOLD.LOG "The BBS" "The SysOp" HOLD.BBS Y >"$tty_dir/HOLD.CFG"
+mkfifo "$tty_dir/HOLD.LOG"
+(cd "$tty_dir" && exec "$tty_program" HOLD.CFG >/dev/null 2>&1) &
 holder=$!
-script_at_exit "pkill -P $holder 2>/dev/null; kill $holder 2>/dev/null"
-wait_until 10 test -e "$holder_dir/held" || tty_fail "the holder never took the lock"
+exec 3>"$tty_dir/HOLD.LOG"
+printf '%s\r\n' "---------- $today" >&3
+wait_until 10 test -e "$tty_dir/ACTSCAN.DAT" || tty_fail "the holding run never began its scan"
 tty_run "$tty_program NODE1.CFG"
 tty_wait_for "Scanning [ ] Activity Log"
-# The run is waiting: it sleeps between its tries of the lock.
+# The run is waiting: it sleeps between its tries of the lock, and row 3 says so.
 wait_until 10 eval 'sleeps_between_tries "$(tty_program_pid)"' || tty_fail "the run does not wait for the lock"
+tty_wait_for_row 3 "Waiting for the run that holds ACTSCAN.DAT in $(cd "$tty_dir" && pwd -P) ..."
 [ -e "$tty_dir/OUT.BBS" ] && tty_fail "the run went on while the lock was held"
-echo >"$holder_dir/let-go"
-wait "$holder"
+exec 3>&-
+wait "$holder" || tty_fail "the holding run failed"
 tty_wait_for "Completed!"
+tty_row 3 | grep -q Waiting && tty_fail "row 3 still says that the run waits: $(tty_row 3)"
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 0 ] || tty_fail "exit status $(cat "$tty_dir/exit") after the wait"
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "common/file_system.h"
+
+namespace daytally {
+
+// A file whose lines steer the run (the configuration file: where the bulletin goes, what it
+// says) is used only when it belongs to the user running or to root and no user but its owner
+// may write it: anyone else who could change it could make the run write their text over any
+// file the runner may write. Empty when `info` passes; otherwise the words of the refusal,
+// with the chmod or chown that mends `name`.
+std::string distrustOf(const struct stat& info, const std::string& name);
+
+// The same for the file at `path` and every link on the way to it (a link is followed only
+// where it is this user's or root's), looked at before anything is read from it: fails with 75
+// and those words. Returns the file's identity, for the caller to compare with the file it then
+// opens; unknown where there is no file at that name (the open reports it).
+FileIdentity requireTrustedFile(const std::string& path);
+
+}  // namespace daytally
