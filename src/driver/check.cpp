@@ -21,6 +21,7 @@
 #include "common/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
+#include "common/write_permission.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "display/caller_line.h"
@@ -312,23 +313,17 @@ std::optional<std::string> nameWithoutGlyph(const std::string& what, int number,
            " has no glyph in code page 437, so the whole name keeps its raw UTF-8 bytes";
 }
 
-// The display file where it belongs to another user and the run would still go on, or fail
-// only as it puts the new one in place. A file the run refuses is told by its failure line.
+// The display file where it belongs to another user and the run would still replace it: the new
+// one is then the runner's. A file the run refuses is told by its failure line.
 std::optional<std::string> othersBulletin(const ParentDirectory& where, const std::string& what) {
     const uid_t user = geteuid();
-    struct stat info {
-    }, directory{};
+    struct stat info {};
     if (user == 0 ||
         fstatat(where.directory.get(), where.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_uid == user ||
-        fstat(where.directory.get(), &directory) != 0)
+        !S_ISREG(info.st_mode) || info.st_uid == user)
         return std::nullopt;
-    if (faccessat(where.directory.get(), where.name.c_str(), W_OK, AT_EACCESS) != 0)
-        return std::nullopt;
-    // In a sticky directory only the file's owner (or the directory's) may put another in its
-    // place.
-    const bool replaceable = (directory.st_mode & S_ISVTX) == 0 || directory.st_uid == user;
-    return what + ": " + othersFileAdvice(where.directory.get(), where.name, info, replaceable);
+    if (failureOf([&] { requireWritable(where, info); })) return std::nullopt;
+    return what + ": " + othersFileAdvice(where.directory.get(), where.name, info, true);
 }
 
 // Temporaries beside the display file that runs of another user left: a run removes only its

@@ -28,6 +28,16 @@ Lines warningsIn(const std::string& report) {
     return warnings;
 }
 
+// The warnings and the lines of what fails.
+Lines toldIn(const std::string& report) {
+    Lines told;
+    for (const std::string& line : textLines(report)) {
+        const bool failing = line.ends_with(")") && line.rfind(" (error ") != std::string::npos;
+        if (line.starts_with("warning: ") || failing) told.push_back(line);
+    }
+    return told;
+}
+
 Lines configFor(const std::string& showLocals = "Y") {
     return {"NODE1.LOG", "The Test Board", "Sam SysOp", "CALLERS.BBS", showLocals};
 }
@@ -142,8 +152,9 @@ TEST(CheckWarnings, FilesOfAnotherUser) {
         const char* what;
         mode_t directoryMode;
         std::function<void(const std::filesystem::path&)> stage;
-        int status;  // the check's, as without the warnings
-        std::function<Lines(const std::string&)> warnings;
+        int status;  // the check's and the run's, as without the warnings
+        // The warnings and the failing lines, in the directory given.
+        std::function<Lines(const std::string&)> told;
     } cases[] = {
         {"the runner's own bulletin", 02775,
          [](const std::filesystem::path& d) { make(d / "CALLERS.BBS", runner, 0644); }, 0,
@@ -157,25 +168,34 @@ TEST(CheckWarnings, FilesOfAnotherUser) {
                  "it to uid 4101 (chown 4101 " +
                  d + "/CALLERS.BBS) or run as its owner"};
          }},
-        {"root's bulletin that only root may write: the failure line says it", 02775,
+        {"root's bulletin that only root may write", 02775,
          [](const std::filesystem::path& d) { make(d / "CALLERS.BBS", 0, 0644); }, 75,
-         [](const std::string&) { return Lines{}; }},
-        {"another user's bulletin in a sticky directory", 01777,
-         [](const std::filesystem::path& d) { make(d / "CALLERS.BBS", otherUser, 0666); }, 0,
          [](const std::string& d) {
              return Lines{
-                 "warning: display file CALLERS.BBS (line 4 of NODE1.CFG): CALLERS.BBS "
-                 "belongs to uid 4102 and may not be written by uid 4101: give it to "
-                 "uid 4101 (chown 4101 " +
-                 d + "/CALLERS.BBS) or run as its owner"};
+                 "display file CALLERS.BBS (line 4 of NODE1.CFG): CALLERS.BBS belongs to "
+                 "root and may not be written by uid 4101: give it to uid 4101 (chown "
+                 "4101 " +
+                 d + "/CALLERS.BBS) or run as its owner (error 75)"};
+         }},
+        {"another user's bulletin that the runner may write, in a sticky directory", 01777,
+         [](const std::filesystem::path& d) { make(d / "CALLERS.BBS", otherUser, 0666); }, 75,
+         [](const std::string& d) {
+             return Lines{
+                 "display file CALLERS.BBS (line 4 of NODE1.CFG): CALLERS.BBS belongs to "
+                 "uid 4102 and may not be written by uid 4101: give it to uid 4101 (chown "
+                 "4101 " +
+                 d + "/CALLERS.BBS) or run as its owner (error 75)"};
          }},
         {"another user's scan file in a sticky directory", 01777,
          [](const std::filesystem::path& d) { make(d / "ACTSCAN.DAT", otherUser, 0644); }, 75,
          [](const std::string& d) {
-             return Lines{"warning: scan file ACTSCAN.DAT in " + d +
-                          ": ACTSCAN.DAT was left by a run as uid 4102: remove it as uid 4102 "
-                          "(rm " +
-                          d + "/ACTSCAN.DAT)"};
+             return Lines{"scan file ACTSCAN.DAT in " + d +
+                              ": is ACTSCAN.DAT, which the run cannot remove to make it anew "
+                              "(error 75)",
+                          "warning: scan file ACTSCAN.DAT in " + d +
+                              ": ACTSCAN.DAT was left by a run as uid 4102: remove it as uid 4102 "
+                              "(rm " +
+                              d + "/ACTSCAN.DAT)"};
          }},
         {"another user's scan file that the run removes", 02775,
          [](const std::filesystem::path& d) { make(d / "actscan.dat", otherUser, 0644); }, 0,
@@ -209,11 +229,13 @@ TEST(CheckWarnings, FilesOfAnotherUser) {
         give(node / "NODE1.LOG", 0, 0644);
         c.stage(node);
         const RunResult check = runAs(node, program, {"--check", "NODE1.CFG"});
-        EXPECT_EQ(warningsIn(check.out), c.warnings(node.string())) << check.out;
+        EXPECT_EQ(toldIn(check.out), c.told(node.string())) << check.out;
         EXPECT_EQ(check.status, c.status) << check.out;
         EXPECT_EQ(textLines(check.out).back(),
                   c.status == 0 ? "everything is in place"
                                 : "the run would end with error " + std::to_string(c.status));
+        EXPECT_EQ(runAs(node, program, {"NODE1.CFG"}).status, c.status)
+            << "the run ends as the check said";
     }
 }
 
