@@ -284,7 +284,8 @@ std::optional<std::string> unclearShowLocals(const Settings& settings, const std
 bool looksLikeAnswer(std::string_view line) {
     const auto start = line.find_first_not_of(' ');
     if (start == std::string_view::npos) return false;
-    const std::string answer = upperCaseText(line.substr(start, line.find_last_not_of(' ') + 1));
+    const std::string answer =
+        upperCaseText(line.substr(start, line.find_last_not_of(' ') + 1 - start));
     return answer == "Y" || answer == "N";
 }
 

@@ -82,6 +82,13 @@ TEST(CheckWarnings, SettingsThatASysOpMostLikelyDidNotMean) {
          },
          {"warning: display file (line 4 of NODE1.CFG) \"n\" and show locals (line 5) "
           "\"BULLETIN\\CALLERS\" look swapped: line 4 names the bulletin, line 5 is Y or N"}},
+        {"swapped, with blanks around the answer",
+         [](Lines& c) {
+             c[3] = "  N  ";
+             c[4] = "CALLERS.BBS";
+         },
+         {"warning: display file (line 4 of NODE1.CFG) \"  N\" and show locals (line 5) "
+          "\"CALLERS.BBS\" look swapped: line 4 names the bulletin, line 5 is Y or N"}},
         {"an answer on line 4 and no path on line 5",
          [](Lines& c) {
              c[3] = "N";
