@@ -99,11 +99,18 @@ RunError writeRefusal(int systemError, int directory, const std::string& name,
             error::accessDenied,
             shown + " is read-only: make it writable (chmod u+w " + path + ") to have it replaced");
     }
+    return failureSaying(error::accessDenied, othersFileAdvice(directory, name, info, false));
+}
+
+std::string othersFileAdvice(int directory, const std::string& name, const struct stat& info,
+                             bool replaceable) {
+    const uid_t user = geteuid();
     const std::string runner = userName(user);
-    return failureSaying(error::accessDenied,
-                         shown + " belongs to " + userName(info.st_uid) +
-                             " and may not be written by " + runner + ": give it to " + runner +
-                             " (chown " + chownName(user) + " " + path + ") or run as its owner");
+    const std::string what = replaceable ? ", and a run as " + runner + " makes the new one its own"
+                                         : " and may not be written by " + runner;
+    return lastComponent(name) + " belongs to " + userName(info.st_uid) + what + ": give it to " +
+           runner + " (chown " + chownName(user) + " " + fullPath(directory, name) +
+           ") or run as its owner";
 }
 
 std::string linkAdvice(int link, const struct stat& info) {

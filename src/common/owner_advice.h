@@ -26,6 +26,11 @@ std::string shellWord(const std::string& name);
 // system's words.
 RunError writeRefusal(int systemError, int directory, const std::string& name,
                       const struct stat& info);
+// The words for a file of another user that a run as this one would replace (the process is
+// not root): where it may not (`replaceable` false), that it may not be written; where it may,
+// that the new file becomes the runner's; either way how to mend it.
+std::string othersFileAdvice(int directory, const std::string& name, const struct stat& info,
+                             bool replaceable);
 // A link of another user, open at `link` (without following it), which a run does not follow.
 std::string linkAdvice(int link, const struct stat& info);
 // A file of another user that a run left behind and this one cannot remove.

@@ -94,6 +94,16 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
     return c;
 }
 
+// The code page 437 byte of a character: a byte below 128 is the text's own and the same in
+// both; above, only glyphs of bytes 128 to 255 are taken, so that no control byte is made.
+// Nothing where there is none.
+std::optional<unsigned char> byteOf(char32_t c) {
+    if (c < 0x80) return static_cast<unsigned char>(c);
+    const unsigned char byte = highByteOf(c);
+    if (byte == 0) return std::nullopt;
+    return byte;
+}
+
 }  // namespace
 
 std::string cp437FromUtf8(std::string_view text) {
@@ -102,13 +112,21 @@ std::string cp437FromUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto c = nextCodePoint(text, at);
         if (!c) return std::string(text);
-        // A byte below 128 is the text's own and the same in both; above, only glyphs of bytes
-        // 128 to 255 are taken, so that no control byte is made.
-        const unsigned char byte = *c < 0x80 ? static_cast<unsigned char>(*c) : highByteOf(*c);
-        if (*c >= 0x80 && byte == 0) return std::string(text);
-        converted += static_cast<char>(byte);
+        const auto byte = byteOf(*c);
+        if (!byte) return std::string(text);
+        converted += static_cast<char>(*byte);
     }
     return converted;
+}
+
+std::optional<char32_t> firstWithoutGlyph(std::string_view text) {
+    std::optional<char32_t> missing;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = nextCodePoint(text, at);
+        if (!c) return std::nullopt;
+        if (!missing && !byteOf(*c)) missing = c;
+    }
+    return missing;
 }
 
 int ansiColour(int dosColour) {

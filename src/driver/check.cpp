@@ -1,5 +1,7 @@
 #include "driver/check.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,14 +9,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/file_descriptor.h"
 #include "common/file_system.h"
 #include "common/line_reader.h"
+#include "common/owner_advice.h"
+#include "common/parent_directory.h"
 #include "common/run_error.h"
 #include "common/settings.h"
+#include "common/temporary_files.h"
 #include "common/text.h"
+#include "common/write_permission.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
@@ -38,6 +47,8 @@ struct Check {
     int status = 0;
 
     void line(const std::string& text) { report += text + "\n"; }
+    // What may well go wrong or surprise, without changing the status.
+    void warn(const std::string& text) { line("warning: " + text); }
     // The first failure in the order the run meets them is the one it would end with.
     void fail(const std::string& text, int code) {
         line(text + errorText(code));
@@ -115,13 +126,13 @@ bool passes(Check& check, const std::string& what, Step step) {
     return !failure;
 }
 
-// The lines a configuration file holds, up to five: for the words when it holds too few.
-int linesIn(const std::string& path) {
+// The lines a configuration file holds, up to five, as they stand in it.
+std::vector<std::string> configurationLines(const std::string& path) {
     LineReader reader(path);
-    int lines = 0;
+    std::vector<std::string> lines;
     std::string_view line;
-    while (lines < 5 && reader.nextLine(line))
-        ++lines;
+    while (lines.size() < 5 && reader.nextLine(line))
+        lines.emplace_back(line);
     return lines;
 }
 
@@ -142,7 +153,8 @@ bool checkConfigurationFile(Check& check, const std::string& name, Run& run) {
         })) {
         const std::string why =
             failure->code == error::readPastEnd
-                ? std::to_string(linesIn(run.configurationPath)) + " lines, where five are needed"
+                ? std::to_string(configurationLines(run.configurationPath).size()) +
+                      " lines, where five are needed"
                 : wordsOf(*failure);
         check.fail(what + (found.exists ? matched(name, found) : "") + ": " + why, failure->code);
         return false;
@@ -262,6 +274,138 @@ void checkShowLocals(Check& check, const Settings& settings, const std::string& 
                        : "local logons are not listed (only Y in capitals lists them)"));
 }
 
+// Line 5 as the run takes it: only "Y" lists local logons, and anything but "Y" or "N" is
+// more likely a slip than a choice.
+std::optional<std::string> unclearShowLocals(const Settings& settings, const std::string& origin) {
+    if (settings.showLocals == "Y" || settings.showLocals == "N") return std::nullopt;
+    return "show locals (line 5 of " + shown(origin) + "): \"" + shown(settings.showLocals) +
+           "\" is not exactly Y or N; a run takes it as N";
+}
+
+bool looksLikeAnswer(std::string_view line) {
+    const auto start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) return false;
+    const std::string answer =
+        upperCaseText(line.substr(start, line.find_last_not_of(' ') + 1 - start));
+    return answer == "Y" || answer == "N";
+}
+
+// A file name with an extension, or one in a directory.
+bool looksLikePath(std::string_view line) {
+    return !looksLikeAnswer(line) && line.find_first_of("./\\:") != std::string_view::npos;
+}
+
+// The answer on line 4 and the display file on line 5.
+std::optional<std::string> swappedLines(const Settings& settings, const std::string& origin) {
+    if (!looksLikeAnswer(settings.displayFilePath) || !looksLikePath(settings.showLocals))
+        return std::nullopt;
+    return "display file (line 4 of " + shown(origin) + ") \"" + shown(settings.displayFilePath) +
+           "\" and show locals (line 5) \"" + shown(settings.showLocals) +
+           "\" look swapped: line 4 names the bulletin, line 5 is Y or N";
+}
+
+// A name in UTF-8 that cannot be turned into code page 437, as written in the file.
+std::optional<std::string> nameWithoutGlyph(const std::string& what, int number,
+                                            std::string_view written, const std::string& origin) {
+    const std::optional<char32_t> missing = firstWithoutGlyph(written);
+    if (!missing) return std::nullopt;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*missing));
+    return what + " (line " + std::to_string(number) + " of " + shown(origin) + "): " + code +
+           " has no glyph in code page 437, so the whole name keeps its raw UTF-8 bytes";
+}
+
+// The display file where it belongs to another user and the run would still replace it: the new
+// one is then the runner's. A file the run refuses is told by its failure line.
+std::optional<std::string> othersBulletin(const ParentDirectory& where, const std::string& what) {
+    const uid_t user = geteuid();
+    struct stat info {};
+    if (user == 0 ||
+        fstatat(where.directory.get(), where.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid == user)
+        return std::nullopt;
+    if (failureOf([&] { requireWritable(where, info); })) return std::nullopt;
+    return what + ": " + othersFileAdvice(where.directory.get(), where.name, info, true);
+}
+
+// Temporaries beside the display file that runs of another user left: a run removes only its
+// own user's.
+std::vector<std::string> othersTemporaries(const ParentDirectory& where, const std::string& what) {
+    std::vector<std::string> warnings;
+    const int listing = openat(where.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return warnings;
+    DIR* dir = fdopendir(listing);
+    if (dir == nullptr) {
+        close(listing);
+        return warnings;
+    }
+    const std::string prefix =
+        temporaryPrefix(where.name, fpathconf(where.directory.get(), _PC_NAME_MAX));
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        if (isTemporaryName(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (fstatat(where.directory.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            info.st_uid == geteuid())
+            continue;
+        warnings.push_back(what + ": " +
+                           leftBehind(EEXIST, where.directory.get(), name, info).words);
+    }
+    return warnings;
+}
+
+// ACTSCAN.DAT of another user that the run may not remove to make its own: in a sticky
+// directory, not the runner's, for a runner who is not root.
+std::vector<std::string> othersScanFiles() {
+    std::vector<std::string> warnings;
+    const uid_t user = geteuid();
+    struct stat here {};
+    if (user == 0 || stat(".", &here) != 0 || (here.st_mode & S_ISVTX) == 0 || here.st_uid == user)
+        return warnings;
+    const std::string what =
+        std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
+    for (const std::string& name : scanFileNames()) {
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode) || info.st_uid == user)
+            continue;
+        warnings.push_back(what + ": " + leftBehind(EEXIST, AT_FDCWD, name, info).words);
+    }
+    return warnings;
+}
+
+// What a run would most likely do otherwise than the SysOp meant, or leave for another user to
+// mend, though nothing of it stops the run here.
+void checkWarnings(Check& check, const Run& run, const std::string& origin) {
+    const Settings& settings = run.settings;
+    const std::optional<std::string> swapped = swappedLines(settings, origin);
+    if (swapped) {
+        check.warn(*swapped);
+    } else if (const auto unclear = unclearShowLocals(settings, origin)) {
+        check.warn(*unclear);
+    }
+    const std::vector<std::string> written = configurationLines(run.configurationPath);
+    const std::pair<const char*, int> names[] = {{"BBS name", 2}, {"SysOp name", 3}};
+    for (const auto& [what, number] : names) {
+        if (written.size() < static_cast<std::size_t>(number)) continue;
+        if (const auto warning = nameWithoutGlyph(what, number, written[number - 1], origin))
+            check.warn(*warning);
+    }
+    for (const std::string& warning : othersScanFiles())
+        check.warn(warning);
+    const std::string& name = settings.displayFilePath;
+    if (name.empty()) return;
+    std::optional<ParentDirectory> where;
+    if (failureOf([&] { where = openParentDirectory(resolvePath(name)); })) return;
+    const std::string what = named("display file", name) + " (line 4 of " + shown(origin) + ")";
+    if (const auto warning = othersBulletin(*where, what)) check.warn(*warning);
+    for (const std::string& warning : othersTemporaries(*where, what))
+        check.warn(warning);
+}
+
 }  // namespace
 
 CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
@@ -282,6 +426,7 @@ CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
         if (log && log->open()) checkToday(check, run, log->get());
         checkDisplayFile(check, run, origin);
         checkShowLocals(check, run.settings, origin);
+        checkWarnings(check, run, origin);
     }
     check.line(check.status == 0 ? "everything is in place"
                                  : "the run would end with error" + numberText(check.status));

@@ -23,9 +23,6 @@
 
 namespace daytally {
 
-namespace {
-
-// Every entry of the current directory that is ACTSCAN.DAT in some letter case.
 std::vector<std::string> scanFileNames() {
     std::vector<std::string> names;
     DIR* dir = opendir(".");
@@ -36,6 +33,8 @@ std::vector<std::string> scanFileNames() {
     closedir(dir);
     return names;
 }
+
+namespace {
 
 // Removing these names must leave every file to keep with a name of its own.
 void refuseLastNames(const std::vector<std::string>& names, std::span<const FileIdentity> keep) {

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/file_descriptor.h"
 #include "common/file_system.h"
@@ -15,6 +16,9 @@ inline constexpr const char* scanFileName = "ACTSCAN.DAT";
 // True when `path`, as it is opened (letter case, "\" and links resolved), is ACTSCAN.DAT of
 // the current directory in some letter case: a file the scan would remove and make anew.
 bool namesTheScanFile(const std::string& path);
+
+// Every entry of the current directory that is ACTSCAN.DAT in some letter case.
+std::vector<std::string> scanFileNames();
 
 // Makes ACTSCAN.DAT new in the current directory and opens it for writing and reading back.
 // Whatever stands under that name in any letter case is removed by name first (a link goes,

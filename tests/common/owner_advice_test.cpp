@@ -51,5 +51,34 @@ TEST(WriteRefusal, ReadOnlyFileOfThisUser) {
     std::filesystem::remove_all(dir);
 }
 
+// Another user's file: whose it is, what a run as this user would do with it, and the command
+// that gives it to this user.
+TEST(OthersFileAdvice, WhoseItIsAndHowToMendIt) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("daytally-others-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    uid_t other = 4100;
+    while (getpwuid(other) != nullptr || other == geteuid())
+        ++other;
+    struct stat info {};
+    info.st_uid = other;
+    info.st_mode = S_IFREG | 0666;
+    const std::string runner = userName(geteuid());
+    const std::string chownAs = runner.starts_with("uid ") ? std::to_string(geteuid()) : runner;
+    const std::string mend = ": give it to " + runner + " (chown " + chownAs + " " +
+                             std::filesystem::canonical(dir).string() +
+                             "/CALLERS.BBS) or run as its owner";
+    EXPECT_EQ(othersFileAdvice(directory, "CALLERS.BBS", info, false),
+              "CALLERS.BBS belongs to uid " + std::to_string(other) +
+                  " and may not be written by " + runner + mend);
+    EXPECT_EQ(othersFileAdvice(directory, "CALLERS.BBS", info, true),
+              "CALLERS.BBS belongs to uid " + std::to_string(other) + ", and a run as " + runner +
+                  " makes the new one its own" + mend);
+    close(directory);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace daytally

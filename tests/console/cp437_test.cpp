@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace daytally {
@@ -47,6 +48,30 @@ TEST(Cp437FromUtf8, IsTheGlyphTableBackwards) {
         if (byte == 127) continue;
         const std::string text = glyphUtf8(static_cast<unsigned char>(byte));
         EXPECT_EQ(cp437FromUtf8(text), std::string(1, static_cast<char>(byte))) << byte;
+    }
+}
+
+// The character that keeps a text in UTF-8 from being converted, where there is one; none for
+// a text that converts or that is no UTF-8 at all.
+TEST(Cp437FromUtf8, NamesTheFirstCharacterWithoutAGlyph) {
+    const struct {
+        std::string text;
+        std::optional<char32_t> missing;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x82\xAC", U'\u20AC'},        // € after é
+        {"\xE2\x99\xA5 love \xE2\x98\x83", U'\u2665'},  // ♥ (only byte 3's) before ☃
+        {"\xF0\x9F\x98\x80", U'\U0001F600'},            // an emoji
+        {"Caf\xC3\xA9 BBS", std::nullopt},              // converts
+        {"plain", std::nullopt},
+        {"", std::nullopt},
+        {"Caf\x82 \xE2\x82\xAC", std::nullopt},  // no valid UTF-8
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstWithoutGlyph(c.text), c.missing) << c.text;
+        // Such a character is what keeps the text as written.
+        if (c.missing) {
+            EXPECT_EQ(cp437FromUtf8(c.text), c.text) << c.text;
+        }
     }
 }
 

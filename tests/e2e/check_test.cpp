@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -200,6 +202,79 @@ TEST(ProgramCheck, ADeviceLogIsNotReadAndSettingsAreShownSafely) {
     for (const char c : result.out) {
         const auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte == '\n' || (byte >= 32 && byte <= 126)) << static_cast<int>(byte);
+    }
+}
+
+// Today's MM/DD with the year `years` before this one, and a real date of the year after that:
+// 06/15 lies two days or more after the start line's day whatever today is.
+std::string yearsBack(int years, const std::string& monthDay) {
+    const int year = (std::stoi(todayLogDate().substr(6, 2)) - years + 100) % 100;
+    char text[16];
+    std::snprintf(text, sizeof text, "%s/%02d", monthDay.c_str(), year);
+    return text;
+}
+
+std::string logon(const std::string& name, const std::string& place, const std::string& speed) {
+    return "10:00 " + name + " [REGULAR] - " + place + " at " + speed + " bps " + todayLogDate();
+}
+
+// On the logs of a board's second year, the start line the check names is the one the run
+// starts from, and the calls it counts are the caller lines of the bulletin the run writes.
+TEST(ProgramCheck, CountsTheCallersTheRunLists) {
+    const std::string today = todayLogDate();
+    const std::string signOff = "10:20 Signed off NORMALLY - Time Logged: 20 with 40 left";
+    const std::string earlier = yearsBack(4, today.substr(0, 5));
+    const struct {
+        const char* what;
+        std::vector<std::string> log;
+        std::string showLocals;
+        long long calls;
+    } cases[] = {
+        {"a log kept for years",
+         {"---------- " + earlier, "09:00 OLD CALLER [REGULAR] - HOME at 9600 bps " + earlier,
+          signOff, "09:00 LATER CALLER [REGULAR] - HOME at 9600 bps " + yearsBack(3, "06/15"),
+          signOff, "---------- " + today, logon("TODAYS CALLER", "HOME", "2400"), signOff,
+          logon("SECOND CALLER", "AWAY", "14400"), signOff},
+         "Y",
+         2},
+        {"callers whose names hold \"at\"",
+         {"---------- " + today, logon("Natalie Batista", "Seattle, WA", "2400"), signOff,
+          logon("Nathan Pratt", "Saratoga, CA", "2400"), signOff,
+          logon("Beatrice Oates", "Boston, MA", "2400"), signOff},
+         "Y",
+         3},
+        {"a remote call at 38400 bps, locals not listed",
+         {"---------- " + today, logon("Nathan Pratt", "Saratoga, CA", "38400"), signOff,
+          "10:30 SAM SYSOP [SYSOP] - NODE 1 CONSOLE on locally " + today, signOff,
+          logon("Natalie Batista", "Seattle, WA", "2400"), signOff},
+         "N",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("NODE1.CFG",
+                  crlf({"NODE1.LOG", "The Test Board", "Sam SysOp", "TODAY.BBS", c.showLocals}));
+        dir.write("NODE1.LOG", crlf(c.log));
+        const auto start = std::find(c.log.begin(), c.log.end(), "---------- " + today);
+        const long long startLine = start - c.log.begin() + 1;
+        const RunResult check = runProgram(dir, {"--check", "NODE1.CFG"});
+        EXPECT_EQ(check.status, 0) << check.out;
+        const auto report = textLines(check.out);
+        const std::string expected = "start line of today (" + today.substr(0, 5) + "): line " +
+                                     std::to_string(startLine) + " of the log; " +
+                                     std::to_string(c.calls) + " calls of today to list";
+        EXPECT_NE(std::find(report.begin(), report.end(), expected), report.end()) << check.out;
+
+        ASSERT_EQ(runProgram(dir, {"NODE1.CFG"}).status, 0);
+        // The caller lines stand between the eight lines of the heading and the fourteen of
+        // the statistics.
+        const std::string bulletin = dir.read("TODAY.BBS");
+        long long lines = 0;
+        for (auto at = bulletin.find("\r\n"); at != std::string::npos;
+             at = bulletin.find("\r\n", at + 2))
+            ++lines;
+        EXPECT_EQ(lines - 22, c.calls) << bulletin;
     }
 }
 

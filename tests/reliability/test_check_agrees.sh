@@ -44,6 +44,11 @@ give "$sysop_uid" 0640 "$node/NODE1.CFG"
 agree_case "an activity log named ACTSCAN.DAT" "$node" 75
 
 fresh "$sticky"
+printf 'theirs\r\n' >"$sticky/CALLERS.BBS"
+give "$hostile_uid" 0666 "$sticky/CALLERS.BBS"
+agree_case "another user's bulletin of mode 666 in a sticky directory" "$sticky" 75
+
+fresh "$sticky"
 printf 'theirs\r\n' >"$sticky/ACTSCAN.DAT"
 give "$hostile_uid" 0644 "$sticky/ACTSCAN.DAT"
 agree_case "another user's ACTSCAN.DAT left in a sticky directory" "$sticky" 75
