@@ -24,6 +24,13 @@ void statusLine(Screen& screen, int row, int foreground, int background, std::st
     screen.newLine();
 }
 
+}  // namespace
+
+void switchToScanPhase(Run& run) {
+    run.console.screen.setColours(14, 2);
+    run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+}
+
 void switchToWritingPhase(Run& run) {
     run.progress.clearTitle();
     run.console.screen.setColours(14, 4);
@@ -37,8 +44,6 @@ void showCompletionBox(Screen& screen) {
                std::string(10, ' ') + std::string(releaseNotice) + std::string(8, ' '));
     statusLine(screen, 4, 15, 1, "  -== Omber Software ==-  ");
 }
-
-}  // namespace
 
 std::string commandTail(int argc, const char* const* argv) {
     std::string tail;
@@ -81,8 +86,7 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
         throw failureTold(error::accessDenied, "the configuration file " + run.configurationPath +
                                                    " is the scan file, which each run makes anew");
     }
-    console.screen.setColours(14, 2);
-    run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+    switchToScanPhase(run);
     noteScanFile(run);
     const ScanLock lock(console);
     DisplayDraft draft(run);
