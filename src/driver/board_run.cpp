@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/file_system.h"
+#include "common/text.h"
 #include "display/board_merge.h"
 #include "driver/configuration.h"
 #include "driver/run_sequence.h"
@@ -56,6 +57,41 @@ void runBoard(const std::vector<std::string>& configurations, Console& console, 
     showCompletionBox(console.screen);
     noteScanFile(run);
     deleteFile(scanFileName);
+}
+
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock) {
+    std::vector<CheckResult> nodes;
+    CheckResult board;
+    for (std::size_t i = 0; i < configurations.size(); ++i) {
+        nodes.push_back(checkConfiguration(configurations[i], clock));
+        board.report += "node " + std::to_string(i + 1) + ", " + configurations[i] + ":\n" +
+                        nodes.back().report;
+        board.ownFiles.insert(board.ownFiles.end(), nodes.back().ownFiles.begin(),
+                              nodes.back().ownFiles.end());
+    }
+    // In the order the run meets them: every configuration file, then the logs one by one.
+    for (const CheckResult& node : nodes) {
+        if (board.status == 0) board.status = node.configurationStatus;
+    }
+    for (const CheckResult& node : nodes) {
+        if (board.status == 0) board.status = node.inputStatus;
+    }
+    const bool today = std::ranges::any_of(nodes, [](const CheckResult& node) {
+        return node.configurationStatus == 0 && node.mayHoldToday;
+    });
+    if (board.status == 0 && !today) board.status = error::readPastEnd;
+    board.report += "board bulletin:\n";
+    if (nodes.front().configurationStatus == 0) {
+        const CheckResult display =
+            checkDisplayFileOf(nodes.front().settings, nodes.front().origin, board.ownFiles);
+        board.report += display.report;
+        if (board.status == 0) board.status = display.status;
+    }
+    if (!today) board.report += "no node's activity log holds a line of today\n";
+    board.report += board.status == 0
+                        ? "everything is in place for the board\n"
+                        : "the board run would end with error" + numberText(board.status) + "\n";
+    return board;
 }
 
 }  // namespace daytally

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/run_error.h"
 #include "console/console.h"
+#include "driver/check.h"
 
 namespace daytally {
 
@@ -22,5 +23,9 @@ std::optional<std::vector<std::string>> boardConfigurations(int argc, const char
 // run was at.
 void runBoard(const std::vector<std::string>& configurations, Console& console, const Clock& clock,
               FailureNote& note);
+
+// What `daytally --check` finds for a board: each node's lines as its own check prints them,
+// then the board bulletin's, and the status the board run would end with.
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock);
 
 }  // namespace daytally

@@ -259,17 +259,35 @@ CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
     const auto start = argument.find_first_not_of(' ');
     const std::string name(start == std::string_view::npos ? "" : argument.substr(start));
     std::string origin;
+    CheckResult result;
     if (const auto settings = checkConfigurationFile(check, name, origin)) {
         const std::string today = clock.today();
         // In the order the run meets them: the log, the scan file, today's lines, the display.
         const auto count = checkActivityLog(check, *settings, origin, today);
         checkScanFile(check);
+        result.inputStatus = check.status;
+        result.mayHoldToday = !count || *count;
         if (count) reportToday(check, *count, today);
         checkDisplayFile(check, *settings, origin);
         checkShowLocals(check, *settings, origin);
+        result.settings = *settings;
+    } else {
+        result.configurationStatus = check.status;
     }
     check.line(check.status == 0 ? "everything is in place"
                                  : "the run would end with error" + numberText(check.status));
+    result.report = check.report;
+    result.status = check.status;
+    result.origin = origin;
+    result.ownFiles = check.ownFiles;
+    return result;
+}
+
+CheckResult checkDisplayFileOf(const Settings& settings, const std::string& origin,
+                               const std::vector<FileIdentity>& ownFiles) {
+    Check check;
+    check.ownFiles = ownFiles;
+    checkDisplayFile(check, settings, origin);
     return {check.report, check.status};
 }
 

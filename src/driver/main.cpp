@@ -20,7 +20,10 @@ using namespace daytally;
 namespace {
 
 int runCheck(int argc, char** argv, const Clock& clock) {
-    const CheckResult result = checkConfiguration(commandTail(argc - 1, argv + 1), clock);
+    const auto board = boardConfigurations(argc - 1, argv + 1);
+    const CheckResult result = !board ? checkConfiguration(commandTail(argc - 1, argv + 1), clock)
+                               : board->size() > 1 ? checkBoard(*board, clock)
+                                                   : checkConfiguration(board->front(), clock);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
     return result.status;
 }

@@ -358,5 +358,51 @@ TEST(ProgramBoard, NamesOfOneFileAreASingleRun) {
     EXPECT_EQ(dir.read("BULLETIN.ANS"), stamped(slurp(fixtures + "expected.ans")));
 }
 
+// The check of a board ends with the status that the board run then ends with.
+TEST(ProgramBoard, CheckEndsWithTheBoardRunsStatus) {
+    struct Case {
+        const char* name;
+        void (*change)(std::vector<Node>&);
+        int status;
+        const char* line;  // a line the check prints
+    };
+    const Case cases[] = {
+        {"in place", [](std::vector<Node>&) {}, 0, "everything is in place for the board"},
+        {"second log missing", [](std::vector<Node>& nodes) { nodes[1].logName.clear(); }, 53,
+         "activity log NODE2.LOG (line 1 of NODE2.CFG): no such file or directory (error 53)"},
+        {"first node quiet", [](std::vector<Node>& nodes) { nodes[0].log = fourNodes[3].log; }, 0,
+         "everything is in place for the board"},
+        {"no node with today",
+         [](std::vector<Node>& nodes) {
+             nodes[0].log = fourNodes[3].log;
+             nodes[1].log = fourNodes[3].log;
+         },
+         62, "no node's activity log holds a line of today"},
+        {"bulletin over the second log",
+         [](std::vector<Node>& nodes) { nodes[0].settings[3] = "node2.log"; }, 75,
+         "display file node2.log (line 4 of NODE1.CFG): the run's own configuration file or "
+         "activity log (error 75)"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<Node> nodes = twoNodes;
+        c.change(nodes);
+        stage(dir, nodes);
+        std::vector<std::string> args = {"--check"};
+        for (const auto& name : names(nodes))
+            args.push_back(name);
+        const RunResult check = runProgram(dir, args);
+        EXPECT_EQ(check.status, c.status) << c.name;
+        EXPECT_NE(check.out.find(std::string("\n") + c.line + "\n"), std::string::npos)
+            << c.name << "\n"
+            << check.out;
+        EXPECT_EQ(check.out.find("node 1, NODE1.CFG:\nconfiguration file NODE1.CFG: five lines\n"),
+                  0u)
+            << c.name;
+        EXPECT_NE(check.out.find("\nnode 2, NODE2.CFG:\n"), std::string::npos) << c.name;
+        EXPECT_EQ(runProgram(dir, names(nodes)).status, c.status) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace daytally::testing
