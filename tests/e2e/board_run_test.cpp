@@ -103,14 +103,7 @@ const std::vector<Node> twoNodes = {
      }},
 };
 
-TEST(ProgramBoard, TwoNodesMergeByLogonTime) {
-    TempDir dir;
-    stage(dir, twoNodes);
-    dir.write("NODE2.ANS", "node two's own bulletin\r\n");
-    const RunResult result = runProgram(dir, names(twoNodes));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.detail, "");
+std::string twoNodesBulletin() {
     const std::vector<std::string> callers = {
         "@0E@@@DATE@@ @0A@08:00 @0B@ALICE ADAMS         BOSTON, MA            @0D@08:30@0F@  2400 "
         "@0E@   @0C@ @0E@  30@00@",
@@ -143,7 +136,18 @@ TEST(ProgramBoard, TwoNodesMergeByLogonTime) {
         "@0F@14400 Baud Calls:@0B@ 1     @0F@19200 Baud Calls:@0B@ 1     "
         "@0F@Local Logons...........:@0B@ 2 ",
     };
-    EXPECT_EQ(dir.read("BULLETIN.ANS"), boardBulletin(callers, statistics));
+    return boardBulletin(callers, statistics);
+}
+
+TEST(ProgramBoard, TwoNodesMergeByLogonTime) {
+    TempDir dir;
+    stage(dir, twoNodes);
+    dir.write("NODE2.ANS", "node two's own bulletin\r\n");
+    const RunResult result = runProgram(dir, names(twoNodes));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.detail, "");
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), twoNodesBulletin());
     // Node 2's own bulletin comes from its own run.
     EXPECT_EQ(dir.read("NODE2.ANS"), "node two's own bulletin\r\n");
     // 11 and 10 lines read, one step more after each start line; eight sign-off lines.
@@ -153,6 +157,17 @@ TEST(ProgramBoard, TwoNodesMergeByLogonTime) {
               "          (C) 2026\n"
               "  -== Omber Software ==-\n");
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
+}
+
+// A copied line of 64 KiB, the longest the scan writes, in the middle of a node's part.
+TEST(ProgramBoard, LongestLinesAreReadBackWhole) {
+    TempDir dir;
+    std::vector<Node> nodes = twoNodes;
+    nodes[0].log.insert(nodes[0].log.begin() + 7, "08:31 " + std::string(70000, 'x'));
+    nodes[1].log.insert(nodes[1].log.begin() + 1, "08:59 " + std::string(65530, 'y'));
+    stage(dir, nodes);
+    EXPECT_EQ(runProgram(dir, names(nodes)).status, 0);
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), twoNodesBulletin());
 }
 
 // Four nodes: locals shown on the first, hidden on the second, a quiet third whose only line of
