@@ -1,6 +1,9 @@
 // The real program over several nodes: one bulletin for the whole board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include "support/e2e.h"
@@ -371,6 +374,135 @@ TEST(ProgramBoard, NamesOfOneFileAreASingleRun) {
     const RunResult result = runProgram(dir, {"NODE1.CFG", "node1.cfg", "./NODE1.CFG"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("BULLETIN.ANS"), stamped(slurp(fixtures + "expected.ans")));
+}
+
+// Today's day `years` years ago, `later` days on, as the BBS dates its lines (MM/DD/YY).
+std::string yearsAgo(int years, int later = 0) {
+    using namespace std::chrono;
+    const std::string today = todayLogDate();
+    const year_month_day then{year(2000 + std::stoi(today.substr(6, 2)) - years),
+                              month(static_cast<unsigned>(std::stoi(today.substr(0, 2)))),
+                              day(static_cast<unsigned>(std::stoi(today.substr(3, 2))))};
+    // 02/29 of a year that has none is taken as 03/01.
+    const sys_days start =
+        then.ok() ? sys_days(then) : sys_days(then.year() / then.month() / last) + days{1};
+    const year_month_day shifted{start + days(later)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(shifted.month()),
+                  static_cast<unsigned>(shifted.day()), static_cast<int>(shifted.year()) % 100);
+    return text;
+}
+
+// A node whose log was never rotated: last year's day of today, with calls and events, then a
+// line two days later; with `todaysPart`, this year's day after it.
+Node nodeKeptForYears(bool todaysPart) {
+    Node node{"NODE9.CFG",
+              {"NODE9.LOG", "Node Nine", "Someone Else", "NODE9.ANS", "Y"},
+              "NODE9.LOG",
+              {
+                  "------------------- " + yearsAgo(1),
+                  "09:10 OLD CALLER [REGULAR] - OLDTOWN, ME at 9600 bps " + yearsAgo(1),
+                  "   Bulletin #3 read",
+                  "09:20 Off by DROPPING CARRIER - Time Logged: 10 with 50 left",
+                  "------------------- " + yearsAgo(1, 2),
+                  "08:05 LATER CALLER [NEWUSER] - OLDTOWN, ME at 14400 bps " + yearsAgo(1, 2),
+                  "08:15 Signed off NORMALLY - Time Logged: 10 with 50 left",
+              }};
+    if (todaysPart) {
+        node.log.insert(node.log.end(),
+                        {
+                            "------------------- @@DATE@@",
+                            "11:30 FRED FOX [REGULAR] - AUSTIN, TX at 2400 bps @@DATE@@",
+                            "11:40 Signed off NORMALLY - Time Logged: 10 with 50 left",
+                        });
+    }
+    return node;
+}
+
+// The scan file a run leaves where its display directory is missing.
+std::string scanFileLeftBy(const TempDir& dir, const std::vector<std::string>& args) {
+    EXPECT_EQ(runProgram(dir, args).status, 76);
+    return dir.read("ACTSCAN.DAT");
+}
+
+// The node kept for years starts its part over at this year's day: the parts of the nodes
+// before it stay whole, its last year's calls and events count for nothing.
+TEST(ProgramBoard, ANodeKeptForYearsStartsOnlyItsOwnPartOver) {
+    TempDir dir;
+    const std::vector<Node> nodes = {twoNodes[0], nodeKeptForYears(true), twoNodes[1]};
+    stage(dir, nodes);
+    const RunResult result = runProgram(dir, names(nodes));
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> callers = splitLines(twoNodesBulletin());
+    callers.assign(callers.begin() + 8, callers.end() - 14);
+    callers.insert(callers.begin() + 4,
+                   "@0E@@@DATE@@ @0A@11:30 @0B@FRED FOX            AUSTIN, TX            "
+                   "@0D@11:40@0F@  2400 @0E@   @0C@ @0E@  10@00@");
+    std::vector<std::string> statistics = splitLines(twoNodesBulletin());
+    statistics.assign(statistics.end() - 12, statistics.end() - 4);
+    statistics[0] =
+        replaceAll(statistics[0], "Number of Calls.:@0B@ 6 ", "Number of Calls.:@0B@ 7 ");
+    statistics[6] = replaceAll(statistics[6], "2400 Baud Calls:@0A@ 2 ", "2400 Baud Calls:@0A@ 3 ");
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), boardBulletin(callers, statistics));
+    // 11, 10 and 10 lines read, one step more for each start line written; nine sign-offs.
+    EXPECT_NE(result.out.find("Reading Line: 35\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Writing Line: 9\n"), std::string::npos) << result.out;
+
+    // The board's scan file: each node's part as its own run leaves it, one after the other.
+    for (const auto& name : names(nodes)) {
+        std::string settings = dir.read(name);
+        const std::string display =
+            name == "NODE1.CFG" ? "BULLETIN.ANS" : name.substr(0, 5) + ".ANS";
+        dir.write(name, replaceAll(settings, display, "NOWHERE\\" + display));
+    }
+    std::string parts;
+    for (const auto& name : names(nodes))
+        parts += scanFileLeftBy(dir, {name});
+    EXPECT_EQ(scanFileLeftBy(dir, names(nodes)), parts);
+    EXPECT_NE(parts.find("FRED FOX"), std::string::npos);
+    EXPECT_EQ(parts.find("OLD CALLER"), std::string::npos);
+}
+
+// A node kept for years with nothing of this year adds nothing, however much it counted first.
+TEST(ProgramBoard, ANodeKeptForYearsWithoutThisYearsDayAddsNothing) {
+    TempDir dir;
+    const std::vector<Node> nodes = {twoNodes[0], nodeKeptForYears(false), twoNodes[1]};
+    stage(dir, nodes);
+    const RunResult result = runProgram(dir, names(nodes));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), twoNodesBulletin());
+    EXPECT_NE(result.out.find("Writing Line: 8\n"), std::string::npos) << result.out;
+}
+
+// A hostile caller on the second node: its line is the one its own run writes, "?" for each
+// control byte, merged in its place; no control byte reaches the board bulletin.
+TEST(ProgramBoard, ControlBytesOfACallerAreShownAsItsOwnRunShowsThem) {
+    TempDir dir;
+    std::vector<Node> nodes = twoNodes;
+    nodes[1].log.insert(nodes[1].log.begin() + 3,
+                        {"09:45 EVIL\x1B"
+                         "c [REGULAR] - \x1B[2J\x1B[5;31m\x07 at 2400 bps @@DATE@@",
+                         "09:50 Signed off NORMALLY - Time Logged: \x7F with 40 left"});
+    stage(dir, nodes);
+    const RunResult result = runProgram(dir, names(nodes));
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> board = splitLines(dir.read("BULLETIN.ANS"));
+
+    ASSERT_EQ(runProgram(dir, {"NODE2.CFG"}).status, 0);
+    const std::vector<std::string> own = splitLines(dir.read("NODE2.ANS"));
+    ASSERT_GT(own.size(), 9u);
+    EXPECT_EQ(visibleText(own[9]).substr(15, 41), "EVIL?c              ?[2J?[5;31m?         ");
+    ASSERT_GT(board.size(), 10u);
+    // After ALICE ADAMS and BOB BROWN, before DAVE DAVIS and the local logon at 10:00.
+    EXPECT_EQ(board[10], own[9]);
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        if (i == 1) continue;  // the title line, with the BBS name as configured
+        EXPECT_TRUE(std::none_of(board[i].begin(), board[i].end(), [](char b) {
+            // The heading's triangles, bytes 16 and 17, are the program's own.
+            const auto c = static_cast<unsigned char>(b);
+            return (c < 32 && c != 16 && c != 17) || c == 127;
+        })) << board[i];
+    }
 }
 
 // The check of a board ends with the status that the board run then ends with.
