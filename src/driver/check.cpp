@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -207,8 +208,9 @@ void checkScanFile(Check& check, const Run& run) {
     check.line(what + ": the directory can be written");
 }
 
-// Today's part of the log through the run's own filter, and the calls its listing would list.
-void checkToday(Check& check, Run& run, int log) {
+// Today's part of the log through the run's own filter, and the calls its listing would list;
+// the code it fails with, 0 where it went through.
+int checkToday(Check& check, Run& run, int log) {
     const std::string day = run.today.substr(0, 2) + "/" + run.today.substr(3, 2);
     const std::string what = "start line of today (" + day + ")";
     LineReader reader(log);
@@ -231,20 +233,22 @@ void checkToday(Check& check, Run& run, int log) {
             what + ": " +
                 (failure->code == error::readPastEnd ? "none in the log" : wordsOf(*failure)),
             failure->code);
-        return;
+        return failure->code;
     }
     check.line(what + ": line " + std::to_string(start) + " of the log; " + std::to_string(calls) +
                " calls of today to list");
+    return 0;
 }
 
-void checkDisplayFile(Check& check, const Run& run, const std::string& origin) {
+void checkDisplayFile(Check& check, const Run& run, const std::string& origin,
+                      const OwnFiles& own) {
     const std::string& name = run.settings.displayFilePath;
     const std::string where = " (line 4 of " + shown(origin) + ")";
     const std::string what = named("display file", name) + where;
     const Found found = find(resolvePath(name));
     const std::string directory = directoryOf(found.path);
     DisplayFound target{};
-    if (const auto failure = failureOf([&] { target = probeDisplayTarget(name, ownFiles(run)); })) {
+    if (const auto failure = failureOf([&] { target = probeDisplayTarget(name, own); })) {
         if (failure->code == error::pathNotFound && failure->subject.empty()) {
             check.fail("display file directory " + shown(directory) + where + " does not exist",
                        failure->code);
@@ -406,31 +410,101 @@ void checkWarnings(Check& check, const Run& run, const std::string& origin) {
         check.warn(warning);
 }
 
+// What a board's check needs of one node's: the code its configuration file fails with; the
+// first its log, the scan file or today's part fail with, no line of today aside; and whether
+// its log holds a line of today, as far as the check can tell.
+struct NodeFindings {
+    int configurationStatus = 0;
+    int scanStatus = 0;
+    bool mayHoldToday = true;
+};
+
+// The lines of one configuration's check, in the order the run meets them: the configuration
+// file, the log, the scan file, today's lines, the display file.
+NodeFindings checkNode(Check& check, Run& run, std::string_view argument) {
+    NodeFindings found;
+    const auto start = argument.find_first_not_of(' ');
+    const std::string name(start == std::string_view::npos ? "" : argument.substr(start));
+    if (!checkConfigurationFile(check, name, run)) {
+        found.configurationStatus = check.status;
+        return found;
+    }
+    const std::string origin = run.configurationPath;
+    run.today = run.clock.today();
+    const std::optional<FileDescriptor> log = checkActivityLog(check, run, origin);
+    checkScanFile(check, run);
+    found.scanStatus = check.status;
+    if (log && log->open()) {
+        const int today = checkToday(check, run, log->get());
+        if (today == error::readPastEnd) found.mayHoldToday = false;
+        if (found.scanStatus == 0 && today != error::readPastEnd) found.scanStatus = today;
+    }
+    checkDisplayFile(check, run, origin, ownFiles(run));
+    checkShowLocals(check, run.settings, origin);
+    checkWarnings(check, run, origin);
+    return found;
+}
+
+void endCheck(Check& check, const std::string& what) {
+    check.line(check.status == 0 ? "everything is in place" + what
+                                 : "the " + std::string(what.empty() ? "" : "board ") +
+                                       "run would end with error" + numberText(check.status));
+}
+
 }  // namespace
 
 CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
     Check check;
-    const auto start = argument.find_first_not_of(' ');
-    const std::string name(start == std::string_view::npos ? "" : argument.substr(start));
     // A run of the check's own, drawn on a screen nobody sees and writing no file.
     NoKeys noKeys;
     Console console(noKeys);
     FailureNote note;
     Run run{{}, {}, Progress(console), console, clock, note};
-    if (checkConfigurationFile(check, name, run)) {
-        const std::string origin = run.configurationPath;
-        run.today = clock.today();
-        // In the order the run meets them: the log, the scan file, today's lines, the display.
-        const std::optional<FileDescriptor> log = checkActivityLog(check, run, origin);
-        checkScanFile(check, run);
-        if (log && log->open()) checkToday(check, run, log->get());
-        checkDisplayFile(check, run, origin);
-        checkShowLocals(check, run.settings, origin);
-        checkWarnings(check, run, origin);
-    }
-    check.line(check.status == 0 ? "everything is in place"
-                                 : "the run would end with error" + numberText(check.status));
+    checkNode(check, run, argument);
+    endCheck(check, "");
     return {check.report, check.status};
+}
+
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock) {
+    NoKeys noKeys;
+    Console console(noKeys);
+    FailureNote note;
+    // Each node's run of its own, kept for the board bulletin's check.
+    std::vector<std::unique_ptr<Run>> runs;
+    std::vector<NodeFindings> found;
+    Check board;
+    for (const std::string& name : configurations) {
+        runs.emplace_back(new Run{{}, {}, Progress(console), console, clock, note});
+        Check node;
+        found.push_back(checkNode(node, *runs.back(), name));
+        endCheck(node, "");
+        board.report +=
+            "node " + std::to_string(runs.size()) + ", " + shown(name) + ":\n" + node.report;
+    }
+    // In the order the board run meets them: every configuration file, then the logs one by one.
+    for (const NodeFindings& node : found)
+        if (board.status == 0) board.status = node.configurationStatus;
+    for (const NodeFindings& node : found)
+        if (board.status == 0) board.status = node.scanStatus;
+    const bool today = std::ranges::any_of(found, [](const NodeFindings& node) {
+        return node.configurationStatus == 0 && node.mayHoldToday;
+    });
+    if (board.status == 0 && !today) board.status = error::readPastEnd;
+    board.line("board bulletin:");
+    const Run& head = *runs.front();
+    if (found.front().configurationStatus == 0 && !head.configurationPath.empty()) {
+        // The board bulletin may be none of any node's own files.
+        OwnFiles own;
+        for (const auto& run : runs) {
+            const OwnFiles mine = ownFiles(*run);
+            own.files.insert(own.files.end(), mine.files.begin(), mine.files.end());
+            own.currentDirectory = mine.currentDirectory;
+        }
+        checkDisplayFile(board, head, head.configurationPath, own);
+    }
+    if (!today) board.line("no node's activity log holds a line of today");
+    endCheck(board, " for the board");
+    return {board.report, board.status};
 }
 
 }  // namespace daytally

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 
@@ -17,5 +18,9 @@ struct CheckResult {
 
 // The configuration file named by `argument` (as the command tail after "--check" is typed).
 CheckResult checkConfiguration(std::string_view argument, const Clock& clock);
+
+// What a board run over `configurations` (as named) would find: each node's lines as its own
+// check prints them, then the board bulletin's, and the status the board run would end with.
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock);
 
 }  // namespace daytally

@@ -24,6 +24,13 @@ void statusLine(Screen& screen, int row, int foreground, int background, std::st
     screen.newLine();
 }
 
+}  // namespace
+
+void switchToScanPhase(Run& run) {
+    run.console.screen.setColours(14, 2);
+    run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+}
+
 void switchToWritingPhase(Run& run) {
     run.progress.clearTitle();
     run.console.screen.setColours(14, 4);
@@ -38,7 +45,18 @@ void showCompletionBox(Screen& screen) {
     statusLine(screen, 4, 15, 1, "  -== Omber Software ==-  ");
 }
 
-}  // namespace
+void readRunConfiguration(Run& run, const std::string& written) {
+    run.note = {"configuration file", written, "", "holds fewer than five lines"};
+    run.configurationPath = findConfigurationFile(written);
+    run.configurationName = written;
+    run.note.found = foundName(written, run.configurationPath);
+    run.configurationFile = readConfiguration(run.configurationPath, run.settings);
+    // The scan makes ACTSCAN.DAT anew, which would take the configuration file with it.
+    if (namesTheScanFile(run.configurationPath)) {
+        throw failureTold(error::accessDenied, "the configuration file " + written +
+                                                   " is the scan file, which each run makes anew");
+    }
+}
 
 std::string commandTail(int argc, const char* const* argv) {
     std::string tail;
@@ -68,18 +86,8 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
         return;
     }
     Run run{{}, {}, Progress(console), console, clock, note};
-    note = {"configuration file", written, "", "holds fewer than five lines"};
-    run.configurationPath = findConfigurationFile(written);
-    run.configurationName = written;
-    note.found = foundName(written, run.configurationPath);
-    run.configurationFile = readConfiguration(run.configurationPath, run.settings);
-    // The scan makes ACTSCAN.DAT anew, which would take the configuration file with it.
-    if (namesTheScanFile(run.configurationPath)) {
-        throw failureTold(error::accessDenied, "the configuration file " + written +
-                                                   " is the scan file, which each run makes anew");
-    }
-    console.screen.setColours(14, 2);
-    run.progress.beginPhase(1, "Scanning [ ] Activity Log", "Reading Line:");
+    readRunConfiguration(run, written);
+    switchToScanPhase(run);
     noteScanFile(run);
     scanActivityLog(run);
     switchToWritingPhase(run);

@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/run_error.h"
 #include "console/console.h"
+#include "scan/run.h"
 
 namespace daytally {
 
@@ -21,5 +22,14 @@ std::string writtenArgument(std::string_view tail);
 void runDaytally(const std::string& written, Console& console, const Clock& clock,
                  FailureNote& note);
 void runDaytally(const std::string& written, Console& console, const Clock& clock);
+
+// Finds and reads the configuration file named `written` (as typed) into the run, as every
+// normal run begins.
+void readRunConfiguration(Run& run, const std::string& written);
+
+// The status screen of the phases, as every normal run shows it.
+void switchToScanPhase(Run& run);
+void switchToWritingPhase(Run& run);
+void showCompletionBox(Screen& screen);
 
 }  // namespace daytally

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 
 #include "common/file_system.h"
 #include "common/line_reader.h"
@@ -14,26 +15,26 @@
 
 namespace daytally {
 
-namespace {
-
 mode_t fileMode(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 ? info.st_mode : 0600;
 }
 
-// Reads up to the first dated line of today's day; running out of lines is error 62. Counts the
-// lines read into `number`.
-std::string_view findStartLine(LineReader& log, const Run& run, ProgressTally& tally,
-                               long long& number) {
-    std::string_view line;
+namespace {
+
+// Reads up to the first dated line of today's day into `line`; running out of lines is error 62,
+// or false where `none` lets a log add nothing. Counts the lines read into `number`.
+bool findStartLine(LineReader& log, const Run& run, ProgressTally& tally, long long& number,
+                   NoLineOfToday none, std::string_view& line) {
     for (;;) {
         if (!log.nextLine(line)) {
             tally.show();
+            if (none == NoLineOfToday::AddsNothing) return false;
             throw RunError{error::readPastEnd};
         }
         tally.step();
         ++number;
-        if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return line;
+        if (isDatedLine(line) && isTodaysDay(dateField(line), run.today)) return true;
     }
 }
 
@@ -46,20 +47,22 @@ std::string_view writtenLogPath(const Settings& settings) {
 }  // namespace
 
 long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
-                    const std::function<void()>& startOver) {
+                    const std::function<void()>& startOver, NoLineOfToday none) {
     // What the scan started from, for a scan that starts over.
     const DailyCounters countedBefore = run.counters;
     long long number = 0;
     // The start line takes a step of its own after it is written.
+    std::string_view startLine;
     const auto begin = [&] {
-        const std::string_view startLine = findStartLine(log, run, tally, number);
+        if (!findStartLine(log, run, tally, number, none, startLine)) return false;
         copy(startLine);
         tally.step();
         countEvents(startLine, run.counters);
         run.startDateField.assign(dateField(startLine));
-        return EarlierYearWatch(startLine);
+        return true;
     };
-    EarlierYearWatch watch = begin();
+    if (!begin()) return 0;
+    EarlierYearWatch watch(startLine);
     long long start = number;
 
     std::string_view line;
@@ -72,7 +75,8 @@ long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineS
             run.counters = countedBefore;
             run.startDateField.clear();
             startOver();
-            watch = begin();
+            if (!begin()) return 0;
+            watch = EarlierYearWatch(startLine);
             start = number;
             continue;
         }
@@ -82,21 +86,52 @@ long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineS
     return start;
 }
 
-void scanActivityLog(Run& run) {
+std::string activityLogPathOf(const Settings& settings) {
+    return resolveWrittenPath(writtenLogPath(settings));
+}
+
+std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
+                                            const std::string& logPath) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
-    const std::string logPath = resolveWrittenPath(writtenLogPath(run.settings));
     noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
-    // One step a line.
-    ProgressTally tally(run.progress);
-    LineReader log(logPath);
-    log.describeAs(subjectOf(run.note));
+    auto log = std::make_unique<LineReader>(logPath);
+    log->describeAs(subjectOf(run.note));
     // Drawn up to the last line stepped before each read and write of a block, so that a read
     // or a write that fails finds the screen as every step would have left it; and a log that
     // comes slowly (a FIFO) shows each line's progress before waiting for the next.
-    log.beforeReading([&tally] { tally.show(); });
-    log.beforeWaiting([&run] { run.console.presentNow(); });
-    run.activityLog = identityOf(log.fd());
+    log->beforeReading([&tally] { tally.show(); });
+    log->beforeWaiting([&run] { run.console.presentNow(); });
+    run.activityLog = identityOf(log->fd());
+    return log;
+}
+
+long long copyTodayToScanFile(Run& run, LineReader& log, const std::string& logPath,
+                              ProgressTally& tally, LineWriter& scanFile, int scanFd,
+                              off_t partStart, NoLineOfToday none) {
+    noteFile(
+        run, "activity log", std::string(writtenLogPath(run.settings)), 1,
+        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")",
+        logPath);
+    // A scan that starts over begins its part of the scan file again.
+    const long long start = copyToday(
+        run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); },
+        [&] {
+            scanFile.discard();
+            cutScanFile(scanFd, partStart);
+        },
+        none);
+    log.close();
+    tally.show();
+    scanFile.flush();
+    return start;
+}
+
+void scanActivityLog(Run& run) {
+    const std::string logPath = activityLogPathOf(run.settings);
+    // One step a line.
+    ProgressTally tally(run.progress);
+    const std::unique_ptr<LineReader> log = openActivityLog(run, tally, logPath);
     noteScanFile(run);
     // The scan file is made anew: the run's own inputs must not be it.
     if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath)) {
@@ -106,27 +141,12 @@ void scanActivityLog(Run& run) {
     }
     if (!run.scanLock) run.scanLock.emplace(run.console);
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    FileDescriptor file = createScanFile(fileMode(log.fd()), keep);
+    FileDescriptor file = createScanFile(fileMode(log->fd()), keep);
     LineWriter scanFile(file.get());
     scanFile.describeAs(subjectOf(run.note));
     scanFile.beforeWriting([&tally] { tally.show(); });
     run.today = run.clock.today();
-    noteFile(
-        run, "activity log", std::string(writtenLogPath(run.settings)), 1,
-        "holds no line of today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")",
-        logPath);
-
-    // A scan that starts over begins its part of the scan file again.
-    constexpr off_t partStart = 0;
-    copyToday(
-        run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); },
-        [&] {
-            scanFile.discard();
-            cutScanFile(file.get(), partStart);
-        });
-    log.close();
-    tally.show();
-    scanFile.flush();
+    copyTodayToScanFile(run, *log, logPath, tally, scanFile, file.get(), 0);
     // What the writing phase reads back: these bytes, whatever is added to the file after.
     run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
     run.scanFile = std::move(file);
