@@ -76,7 +76,6 @@ std::string shellWord(const std::string& name) {
     return quoted + "'";
 }
 
-
 std::string userName(uid_t uid) {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
