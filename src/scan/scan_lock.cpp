@@ -28,7 +28,6 @@ int systemRecordLock(int fd, int command, struct flock* lock) {
 class WaitingNote {
  public:
     explicit WaitingNote(Screen& screen) : screen_(screen) {}
-    ~WaitingNote() { clear(); }
     WaitingNote(const WaitingNote&) = delete;
     WaitingNote& operator=(const WaitingNote&) = delete;
 
@@ -94,13 +93,16 @@ ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls c
     for (;;) {
         const Attempt attempt = tryLock();
         if (attempt == Attempt::Locked) break;
-        if (attempt == Attempt::Unsupported)
+        if (attempt == Attempt::Unsupported) {
+            note.clear();
             throw failureTold(error::accessDenied, "no lock can be had on " + lockFileWhere() +
                                                        " (record locks are refused), so the "
                                                        "run does not go on unlocked");
+        }
         note.show();
         console.presentNow();
         if (std::chrono::steady_clock::now() >= deadline) {
+            note.clear();
             throw failureTold(error::accessDenied,
                               "another run held the lock on " + currentDirectory() + " for " +
                                   std::to_string((wait.count() + 999) / 1000) + " s");
