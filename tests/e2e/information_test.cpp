@@ -31,13 +31,14 @@ TEST(ProgramInformation, HelpPrintsTheUsageAndVersionItsNumber) {
     EXPECT_TRUE(dir.names().empty()) << "no scan file, no lock, no spool";
 }
 
-TEST(ProgramInformation, UsageNamesBothWaysTheFiveLinesAndTheManual) {
+TEST(ProgramInformation, UsageNamesEveryWayTheFiveLinesAndTheManual) {
     TempDir dir;
     const auto usage = textLines(runProgram(dir, {"--help"}).out);
     ASSERT_GE(usage.size(), 2u);
     EXPECT_EQ(usage[0], "Usage: daytally CONFIG-FILE");
     EXPECT_EQ(usage[1], "       daytally /C");
     const std::string expected[] = {
+        "       daytally CONFIG-FILE CONFIG-FILE...",
         "  1  the node's activity log (path and file name)",
         "  2  the name of the BBS",
         "  3  the SysOp's full name",
