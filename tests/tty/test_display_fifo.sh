@@ -27,6 +27,8 @@ tty_screen | grep -qF "Completed!" && tty_fail "the run completed before its bul
 touch "$tty_dir/go"
 wait "$reader"
 tty_wait_for "Completed!"
+# The box is drawn before the run ends and the shell writes its status.
+wait_until 10 test -s "$tty_dir/exit" || tty_fail "the run never ended"
 [ "$(cat "$tty_dir/exit")" = 0 ] || tty_fail "exit status $(cat "$tty_dir/exit")"
 [ "$(grep -c 'CALLER' "$tty_dir/read")" = 1000 ] || tty_fail "the reader got $(grep -c CALLER "$tty_dir/read") caller lines"
 echo "PASS: a FIFO display file shows the writing progress as it is written"
