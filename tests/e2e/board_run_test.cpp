@@ -483,11 +483,7 @@ TEST(ProgramBoard, ControlBytesOfACallerAreShownAsItsOwnRunShowsThem) {
     EXPECT_EQ(board[10], own[9]);
     for (std::size_t i = 0; i < board.size(); ++i) {
         if (i == 1) continue;  // the title line, with the BBS name as configured
-        EXPECT_TRUE(std::none_of(board[i].begin(), board[i].end(), [](char b) {
-            // The heading's triangles, bytes 16 and 17, are the program's own.
-            const auto c = static_cast<unsigned char>(b);
-            return (c < 32 && c != 16 && c != 17) || c == 127;
-        })) << board[i];
+        EXPECT_FALSE(holdsControlByte(board[i])) << board[i];
     }
 }
 

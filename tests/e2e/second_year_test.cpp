@@ -2,7 +2,6 @@
 // real names and hostile ones, a locked port speed, names written by Linux editors.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,12 +132,7 @@ TEST(SecondYear, NoControlByteReachesTheBulletin) {
     EXPECT_EQ(visibleText(board.callers[0]).substr(74), " ?");
     for (std::size_t i = 0; i < board.lines.size(); ++i) {
         if (i == 1) continue;  // the title line, with the BBS name as configured
-        const std::string& line = board.lines[i];
-        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char b) {
-            // The heading's triangles, bytes 16 and 17, are the program's own.
-            const auto c = static_cast<unsigned char>(b);
-            return (c < 32 && c != 16 && c != 17) || c == 127;
-        })) << line;
+        EXPECT_FALSE(holdsControlByte(board.lines[i])) << board.lines[i];
     }
     EXPECT_NE(board.lines[1].find(bbsName), std::string::npos);
 

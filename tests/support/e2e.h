@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace daytally::testing {
@@ -342,6 +343,15 @@ inline std::string visibleText(std::string_view line) {
         text += line[i];
     }
     return text;
+}
+
+// True where a bulletin line holds a control byte that could steer a reader's terminal; the
+// heading's triangles, bytes 16 and 17, are the program's own.
+inline bool holdsControlByte(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char b) {
+        const auto c = static_cast<unsigned char>(b);
+        return (c < 32 && c != 16 && c != 17) || c == 127;
+    });
 }
 
 }  // namespace daytally::testing
