@@ -8,26 +8,20 @@
 # heading, so every line is scanned, counted and filtered. Five runs each, alternating; prints
 # the medians, the ratios, peak memory, and the bytes a run writes to an 80x25 terminal.
 # "scan" is a run that stops right after the scan phase (its display file cannot be made).
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:-$here/../build/daytally}")
+# shellcheck source-path=SCRIPTDIR source=bench_lib.sh
+source "$(dirname "$0")/bench_lib.sh"
+bench_begin bench "$@"
 runs=5
-work=$(mktemp -d "${TMPDIR:-/tmp}/daytally-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 
-today=$(date +%m/%d/%y)
-echo "generating logs in $work ..."
-python3 "$here/generate_log.py" --lines 1000000 --date "$today" > log1m.txt
-python3 "$here/generate_log.py" --lines 4000000 --date "$today" --seed 2 > log4m.txt
+generate_log log1m.txt 1000000
+generate_log log4m.txt 4000000 2
 # A real log was written over the day and is long on disk; without this the first forced write
 # to disk of a run would wait for the hundreds of megabytes just generated.
 sync
-printf '%s\r\n' "$work/log1m.txt" "Bench BBS" "Bench SysOp" "$work/today1m.bbs" "Y" > run1m.cfg
-printf '%s\r\n' "$work/log4m.txt" "Bench BBS" "Bench SysOp" "$work/today4m.bbs" "Y" > run4m.cfg
+write_config run1m.cfg log1m.txt today1m.bbs
+write_config run4m.cfg log4m.txt today4m.bbs
 # The display file in a missing directory: the run ends with 76 right after the scan phase.
-printf '%s\r\n' "$work/log1m.txt" "Bench BBS" "Bench SysOp" "$work/none/x.bbs" "Y" > scan1m.cfg
+write_config scan1m.cfg log1m.txt none/x.bbs
 
 cat > phrases.txt <<'PHRASES'
 Tomcat mail packet upload
@@ -54,17 +48,6 @@ PHRASES
 
 echo "log: $(wc -l < log1m.txt) lines, $(($(wc -c < log1m.txt) / 1000000)) MB"
 
-# Wall time of one command in seconds; output goes to a file (grep stops early on /dev/null).
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" > out.txt 2> err.txt < /dev/null
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 tools=(daytally scan grep)
 command -v rg > /dev/null && tools+=(rg)
 declare -A times
@@ -79,7 +62,7 @@ done
 
 declare -A medians
 for tool in "${tools[@]}"; do
-    medians[$tool]=$(tr ' ' '\n' <<< "${times[$tool]}" | grep . | median)
+    medians[$tool]=$(median_of "${times[$tool]}")
     printf '%-9s runs: %s  median %s s\n' "$tool" "${times[$tool]}" "${medians[$tool]}"
 done
 for tool in "${tools[@]:2}"; do
@@ -90,10 +73,9 @@ for tool in "${tools[@]:2}"; do
 done
 
 for size in 1m 4m; do
-    /usr/bin/time -v "$program" "run$size.cfg" > out.txt 2> time.txt
+    kib=$(peak "run$size.cfg")
     grep -q "Reading Line: ${size%m}000001" out.txt || echo "warning: the $size log was not read whole"
-    printf 'peak memory, %s lines: %s KiB\n' "$size" \
-        "$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt)"
+    printf 'peak memory, %s lines: %s KiB\n' "$size" "$kib"
 done
 
 # Bytes written to a terminal: the run inside a tmux of its own, its pane piped to a file.

@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <array>
 #include <utility>
 
 #include "support/e2e.h"
@@ -16,16 +15,6 @@ const std::string fixtures = std::string(DAYTALLY_SOURCE_DIR) + "/tests/e2e/fixt
 std::string stamped(std::string text) {
     text = replaceAll(text, "@@OTHERDATE@@", otherDayLogDate());
     return replaceAll(text, "@@DATE@@", todayLogDate());
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 struct Node {
@@ -54,7 +43,7 @@ std::vector<std::string> names(const std::vector<Node>& nodes) {
 // its statistics separator and heading, the statistics lines and its last four lines.
 std::string boardBulletin(const std::vector<std::string>& callerLines,
                           const std::vector<std::string>& statistics) {
-    const auto single = splitLines(stamped(slurp(fixtures + "expected.ans")));
+    const auto single = crlfLines(stamped(slurp(fixtures + "expected.ans")));
     const std::size_t tail = single.size() - 14;
     std::vector<std::string> lines(single.begin(), single.begin() + 8);
     for (const auto& line : callerLines)
@@ -64,6 +53,44 @@ std::string boardBulletin(const std::vector<std::string>& callerLines,
     lines.insert(lines.end(), statistics.begin(), statistics.end());
     lines.insert(lines.end(), single.end() - 4, single.end());
     return crlf(lines);
+}
+
+// The counts of a bulletin's statistics, line by line, three to a line.
+using Counts = std::array<std::array<int, 3>, 8>;
+
+// The statistics lines of a bulletin with these counts.
+std::vector<std::string> statisticsLines(const Counts& counts) {
+    // Each count's label in its colour, then its value's colour.
+    static const char* const labels[8][3] = {
+        {"@0F@Number of Calls.:@0B@", "@0F@Dropped Carriers:@0B@",
+         "@0F@Time Exceeded..........:@0B@"},
+        {"@0E@TomCat Uploads..:@0C@", "@0E@TomCat Downloads:@0C@",
+         "@0E@On-Line Messages Left..:@0C@"},
+        {"@0B@Files Downloaded:@0A@", "@0B@Files Uploaded..:@0A@",
+         "@0B@Compressed Files Viewed:@0A@"},
+        {"@0D@Newsletter Read.:@0E@", "@0D@Bulletins Read..:@0E@",
+         "@0D@Statistics Viewed......:@0D@"},
+        {"@0F@Doors Entered...:@0B@", "@0F@SysOp Paged.....:@0B@",
+         "@0F@New Users..............:@0B@"},
+        {"@09@New Files Listed:@0C@", "@09@Birthdays Today.:@0C@",
+         "@09@Fast Logins Allowed....:@0C@"},
+        {"@0E@ 1200 Baud Calls:@0A@", "@0E@ 2400 Baud Calls:@0A@",
+         "@0E@ 9600 Baud Calls.......:@0A@"},
+        {"@0F@14400 Baud Calls:@0B@", "@0F@19200 Baud Calls:@0B@",
+         "@0F@Local Logons...........:@0B@"},
+    };
+    std::vector<std::string> lines;
+    for (std::size_t row = 0; row < counts.size(); ++row) {
+        std::string line;
+        for (std::size_t column = 0; column < 3; ++column) {
+            std::string value = std::to_string(counts[row][column]);
+            // The first two values each fill six columns.
+            if (column < 2) value.resize(std::max<std::size_t>(value.size(), 6), ' ');
+            line += labels[row][column] + (" " + value);
+        }
+        lines.push_back(line + " ");
+    }
+    return lines;
 }
 
 std::vector<std::string> firstNodeSettings(const std::string& log, const std::string& showLocals) {
@@ -106,6 +133,17 @@ const std::vector<Node> twoNodes = {
      }},
 };
 
+const Counts twoNodesCounts = {{
+    {6, 1, 1},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 1, 0},
+    {0, 0, 1},
+    {0, 0, 0},
+    {0, 2, 1},
+    {1, 1, 2},
+}};
+
 std::string twoNodesBulletin() {
     const std::vector<std::string> callers = {
         "@0E@@@DATE@@ @0A@08:00 @0B@ALICE ADAMS         BOSTON, MA            @0D@08:30@0F@  2400 "
@@ -121,25 +159,7 @@ std::string twoNodesBulletin() {
         "@0E@@@DATE@@ @0A@23:55 @0B@EVE EVANS           SEATTLE, WA           @0D@00:20@0F@  2400 "
         "@0E@   @0C@ @0E@  25@00@",
     };
-    const std::vector<std::string> statistics = {
-        "@0F@Number of Calls.:@0B@ 6     @0F@Dropped Carriers:@0B@ 1     "
-        "@0F@Time Exceeded..........:@0B@ 1 ",
-        "@0E@TomCat Uploads..:@0C@ 0     @0E@TomCat Downloads:@0C@ 0     "
-        "@0E@On-Line Messages Left..:@0C@ 0 ",
-        "@0B@Files Downloaded:@0A@ 0     @0B@Files Uploaded..:@0A@ 0     "
-        "@0B@Compressed Files Viewed:@0A@ 0 ",
-        "@0D@Newsletter Read.:@0E@ 0     @0D@Bulletins Read..:@0E@ 1     "
-        "@0D@Statistics Viewed......:@0D@ 0 ",
-        "@0F@Doors Entered...:@0B@ 0     @0F@SysOp Paged.....:@0B@ 0     "
-        "@0F@New Users..............:@0B@ 1 ",
-        "@09@New Files Listed:@0C@ 0     @09@Birthdays Today.:@0C@ 0     "
-        "@09@Fast Logins Allowed....:@0C@ 0 ",
-        "@0E@ 1200 Baud Calls:@0A@ 0     @0E@ 2400 Baud Calls:@0A@ 2     "
-        "@0E@ 9600 Baud Calls.......:@0A@ 1 ",
-        "@0F@14400 Baud Calls:@0B@ 1     @0F@19200 Baud Calls:@0B@ 1     "
-        "@0F@Local Logons...........:@0B@ 2 ",
-    };
-    return boardBulletin(callers, statistics);
+    return boardBulletin(callers, statisticsLines(twoNodesCounts));
 }
 
 TEST(ProgramBoard, TwoNodesMergeByLogonTime) {
@@ -154,11 +174,7 @@ TEST(ProgramBoard, TwoNodesMergeByLogonTime) {
     // Node 2's own bulletin comes from its own run.
     EXPECT_EQ(dir.read("NODE2.ANS"), "node two's own bulletin\r\n");
     // 11 and 10 lines read, one step more after each start line; eight sign-off lines.
-    EXPECT_EQ(result.out,
-              "         Completed!                    Reading Line: 23\n"
-              "     Daytally Log v1.0                 Writing Line: 8\n"
-              "          (C) 2026\n"
-              "  -== Omber Software ==-\n");
+    EXPECT_EQ(result.out, completedScreen(23, 8));
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
 }
 
@@ -237,33 +253,21 @@ TEST(ProgramBoard, FourNodesWithAQuietOneAndOneWithoutToday) {
         "@1E@@@DATE@@ 13:00 BOB TWO             <A Distant Planet>    13:10  2400 @0E@ "
         "@1E@N@0F@ @0C@  @0E@ 10@00@",
     };
-    const std::vector<std::string> statistics = {
-        "@0F@Number of Calls.:@0B@ 5     @0F@Dropped Carriers:@0B@ 1     "
-        "@0F@Time Exceeded..........:@0B@ 0 ",
-        "@0E@TomCat Uploads..:@0C@ 0     @0E@TomCat Downloads:@0C@ 0     "
-        "@0E@On-Line Messages Left..:@0C@ 0 ",
-        "@0B@Files Downloaded:@0A@ 0     @0B@Files Uploaded..:@0A@ 0     "
-        "@0B@Compressed Files Viewed:@0A@ 0 ",
-        "@0D@Newsletter Read.:@0E@ 0     @0D@Bulletins Read..:@0E@ 0     "
-        "@0D@Statistics Viewed......:@0D@ 1 ",
-        "@0F@Doors Entered...:@0B@ 0     @0F@SysOp Paged.....:@0B@ 0     "
-        "@0F@New Users..............:@0B@ 1 ",
-        "@09@New Files Listed:@0C@ 0     @09@Birthdays Today.:@0C@ 0     "
-        "@09@Fast Logins Allowed....:@0C@ 0 ",
-        "@0E@ 1200 Baud Calls:@0A@ 0     @0E@ 2400 Baud Calls:@0A@ 2     "
-        "@0E@ 9600 Baud Calls.......:@0A@ 1 ",
-        "@0F@14400 Baud Calls:@0B@ 1     @0F@19200 Baud Calls:@0B@ 0     "
-        "@0F@Local Logons...........:@0B@ 2 ",
-    };
-    EXPECT_EQ(dir.read("BULLETIN.ANS"), boardBulletin(callers, statistics));
+    const Counts counts = {{
+        {5, 1, 0},
+        {0, 0, 0},
+        {0, 0, 0},
+        {0, 0, 1},
+        {0, 0, 1},
+        {0, 0, 0},
+        {0, 2, 1},
+        {1, 0, 2},
+    }};
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), boardBulletin(callers, statisticsLines(counts)));
     for (const char* other : {"NODE2.ANS", "NODE3.ANS", "NODE4.ANS"})
         EXPECT_FALSE(dir.exists(other)) << other;
     // 7 + 1, 7 + 1, 3 + 1 and 4 lines; six sign-off lines in the scan file.
-    EXPECT_EQ(result.out,
-              "         Completed!                    Reading Line: 24\n"
-              "     Daytally Log v1.0                 Writing Line: 6\n"
-              "          (C) 2026\n"
-              "  -== Omber Software ==-\n");
+    EXPECT_EQ(result.out, completedScreen(24, 6));
 }
 
 // The scan file holds the nodes' parts one after the other, each from its start line; a
@@ -339,7 +343,7 @@ TEST(ProgramBoard, HeadingWithoutCallersTakesTheFirstStartLinesDate) {
     nodes[2].log.resize(1);
     stage(dir, nodes);
     ASSERT_EQ(runProgram(dir, {"NODE4.CFG", "NODE3.CFG", "NODE1.CFG"}).status, 0);
-    const auto lines = splitLines(dir.read("BULLETIN.ANS"));
+    const auto lines = crlfLines(dir.read("BULLETIN.ANS"));
     ASSERT_EQ(lines.size(), 8u + 14u);
     EXPECT_NE(lines[9].find(" Statistics For " + otherYear + " "), std::string::npos) << lines[9];
 }
@@ -376,38 +380,22 @@ TEST(ProgramBoard, NamesOfOneFileAreASingleRun) {
     EXPECT_EQ(dir.read("BULLETIN.ANS"), stamped(slurp(fixtures + "expected.ans")));
 }
 
-// Today's day `years` years ago, `later` days on, as the BBS dates its lines (MM/DD/YY).
-std::string yearsAgo(int years, int later = 0) {
-    using namespace std::chrono;
-    const std::string today = todayLogDate();
-    const year_month_day then{year(2000 + std::stoi(today.substr(6, 2)) - years),
-                              month(static_cast<unsigned>(std::stoi(today.substr(0, 2)))),
-                              day(static_cast<unsigned>(std::stoi(today.substr(3, 2))))};
-    // 02/29 of a year that has none is taken as 03/01.
-    const sys_days start =
-        then.ok() ? sys_days(then) : sys_days(then.year() / then.month() / last) + days{1};
-    const year_month_day shifted{start + days(later)};
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(shifted.month()),
-                  static_cast<unsigned>(shifted.day()), static_cast<int>(shifted.year()) % 100);
-    return text;
-}
-
 // A node whose log was never rotated: last year's day of today, with calls and events, then a
 // line two days later; with `todaysPart`, this year's day after it.
 Node nodeKeptForYears(bool todaysPart) {
-    Node node{"NODE9.CFG",
-              {"NODE9.LOG", "Node Nine", "Someone Else", "NODE9.ANS", "Y"},
-              "NODE9.LOG",
-              {
-                  "------------------- " + yearsAgo(1),
-                  "09:10 OLD CALLER [REGULAR] - OLDTOWN, ME at 9600 bps " + yearsAgo(1),
-                  "   Bulletin #3 read",
-                  "09:20 Off by DROPPING CARRIER - Time Logged: 10 with 50 left",
-                  "------------------- " + yearsAgo(1, 2),
-                  "08:05 LATER CALLER [NEWUSER] - OLDTOWN, ME at 14400 bps " + yearsAgo(1, 2),
-                  "08:15 Signed off NORMALLY - Time Logged: 10 with 50 left",
-              }};
+    Node node{
+        "NODE9.CFG",
+        {"NODE9.LOG", "Node Nine", "Someone Else", "NODE9.ANS", "Y"},
+        "NODE9.LOG",
+        {
+            "------------------- " + logDateYearsAgo(1),
+            "09:10 OLD CALLER [REGULAR] - OLDTOWN, ME at 9600 bps " + logDateYearsAgo(1),
+            "   Bulletin #3 read",
+            "09:20 Off by DROPPING CARRIER - Time Logged: 10 with 50 left",
+            "------------------- " + logDateYearsAgo(1, 2),
+            "08:05 LATER CALLER [NEWUSER] - OLDTOWN, ME at 14400 bps " + logDateYearsAgo(1, 2),
+            "08:15 Signed off NORMALLY - Time Logged: 10 with 50 left",
+        }};
     if (todaysPart) {
         node.log.insert(node.log.end(),
                         {
@@ -433,17 +421,15 @@ TEST(ProgramBoard, ANodeKeptForYearsStartsOnlyItsOwnPartOver) {
     stage(dir, nodes);
     const RunResult result = runProgram(dir, names(nodes));
     EXPECT_EQ(result.status, 0) << result.err;
-    std::vector<std::string> callers = splitLines(twoNodesBulletin());
+    std::vector<std::string> callers = crlfLines(twoNodesBulletin());
     callers.assign(callers.begin() + 8, callers.end() - 14);
     callers.insert(callers.begin() + 4,
                    "@0E@@@DATE@@ @0A@11:30 @0B@FRED FOX            AUSTIN, TX            "
                    "@0D@11:40@0F@  2400 @0E@   @0C@ @0E@  10@00@");
-    std::vector<std::string> statistics = splitLines(twoNodesBulletin());
-    statistics.assign(statistics.end() - 12, statistics.end() - 4);
-    statistics[0] =
-        replaceAll(statistics[0], "Number of Calls.:@0B@ 6 ", "Number of Calls.:@0B@ 7 ");
-    statistics[6] = replaceAll(statistics[6], "2400 Baud Calls:@0A@ 2 ", "2400 Baud Calls:@0A@ 3 ");
-    EXPECT_EQ(dir.read("BULLETIN.ANS"), boardBulletin(callers, statistics));
+    Counts counts = twoNodesCounts;
+    counts[0][0] = 7;  // calls
+    counts[6][1] = 3;  // 2400 baud calls
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), boardBulletin(callers, statisticsLines(counts)));
     // 11, 10 and 10 lines read, one step more for each start line written; nine sign-offs.
     EXPECT_NE(result.out.find("Reading Line: 35\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Writing Line: 9\n"), std::string::npos) << result.out;
@@ -486,10 +472,10 @@ TEST(ProgramBoard, ControlBytesOfACallerAreShownAsItsOwnRunShowsThem) {
     stage(dir, nodes);
     const RunResult result = runProgram(dir, names(nodes));
     EXPECT_EQ(result.status, 0) << result.err;
-    const std::vector<std::string> board = splitLines(dir.read("BULLETIN.ANS"));
+    const std::vector<std::string> board = crlfLines(dir.read("BULLETIN.ANS"));
 
     ASSERT_EQ(runProgram(dir, {"NODE2.CFG"}).status, 0);
-    const std::vector<std::string> own = splitLines(dir.read("NODE2.ANS"));
+    const std::vector<std::string> own = crlfLines(dir.read("NODE2.ANS"));
     ASSERT_GT(own.size(), 9u);
     EXPECT_EQ(visibleText(own[9]).substr(15, 41), "EVIL?c              ?[2J?[5;31m?         ");
     ASSERT_GT(board.size(), 10u);
@@ -497,11 +483,7 @@ TEST(ProgramBoard, ControlBytesOfACallerAreShownAsItsOwnRunShowsThem) {
     EXPECT_EQ(board[10], own[9]);
     for (std::size_t i = 0; i < board.size(); ++i) {
         if (i == 1) continue;  // the title line, with the BBS name as configured
-        EXPECT_TRUE(std::none_of(board[i].begin(), board[i].end(), [](char b) {
-            // The heading's triangles, bytes 16 and 17, are the program's own.
-            const auto c = static_cast<unsigned char>(b);
-            return (c < 32 && c != 16 && c != 17) || c == 127;
-        })) << board[i];
+        EXPECT_FALSE(holdsControlByte(board[i])) << board[i];
     }
 }
 

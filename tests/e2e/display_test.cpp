@@ -14,19 +14,9 @@ std::string stamped(const std::string& name) {
                       "@@DATE@@", todayLogDate());
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
 // The log lines the scan copies: the start line and the calls' time-stamped lines.
 std::string expectedScanFile() {
-    const auto log = splitLines(stamped("activity.log"));
+    const auto log = crlfLines(stamped("activity.log"));
     std::vector<std::string> copied;
     for (const std::size_t i : {3, 5, 6, 10, 12, 15, 17, 19, 20, 23, 24, 25})
         copied.push_back(log[i]);
@@ -46,11 +36,7 @@ TEST(ProgramDisplay, WholeRunWritesTheExpectedBulletin) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(dir.read("BULLETIN.ANS"), stamped("expected.ans"));
-    EXPECT_EQ(result.out,
-              "         Completed!                    Reading Line: 28\n"
-              "     Daytally Log v1.0                 Writing Line: 6\n"
-              "          (C) 2026\n"
-              "  -== Omber Software ==-\n");
+    EXPECT_EQ(result.out, completedScreen(28, 6));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTIVITY.LOG", "BULLETIN.ANS", "NODE1.CFG"}));
 }
 
@@ -62,7 +48,7 @@ TEST(ProgramDisplay, CallSpanningMidnightIsNotListed) {
     const std::string bulletin = dir.read("BULLETIN.ANS");
     EXPECT_EQ(bulletin.find("00:12"), std::string::npos);
     EXPECT_NE(bulletin.find("@0D@08:40"), std::string::npos);
-    EXPECT_EQ(splitLines(bulletin).size(), 8u + 5u + 14u);
+    EXPECT_EQ(crlfLines(bulletin).size(), 8u + 5u + 14u);
 }
 
 TEST(ProgramDisplay, MissingDirectoryLeavesTheScanFileAndTheOldBulletin) {

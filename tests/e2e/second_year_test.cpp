@@ -2,9 +2,6 @@
 // real names and hostile ones, a locked port speed, names written by Linux editors.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,34 +12,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines splitCrLf(const std::string& text) {
-    Lines lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 2;
-    }
-    return lines;
-}
-
-// A date MM/DD/YY as the BBS writes it: today's day `years` years ago, and `days` days after.
-std::string logDate(int years, int days = 0) {
-    using namespace std::chrono;
-    const std::string today = todayLogDate();
-    const year_month_day then{year(2000 + std::stoi(today.substr(6, 2)) - years),
-                              month(static_cast<unsigned>(std::stoi(today.substr(0, 2)))),
-                              day(static_cast<unsigned>(std::stoi(today.substr(3, 2))))};
-    // 02/29 of a year that has none is taken as 03/01.
-    const sys_days start = then.ok()
-                               ? sys_days(then)
-                               : sys_days(then.year() / then.month() / last) + std::chrono::days(1);
-    const year_month_day shifted{start + std::chrono::days(days)};
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(shifted.month()),
-                  static_cast<unsigned>(shifted.day()), static_cast<int>(shifted.year()) % 100);
-    return text;
-}
-
 std::string logon(const std::string& name, const std::string& place, const std::string& date,
                   const std::string& speed = "2400", const std::string& time = "10:00") {
     return time + " " + name + " [REGULAR] - " + place + " at " + speed + " bps " + date;
@@ -50,29 +19,17 @@ std::string logon(const std::string& name, const std::string& place, const std::
 
 const std::string signOff = "10:20 Signed off NORMALLY - Time Logged: 20 with 40 left";
 
-struct Board {
-    RunResult result;
-    Lines bulletin;
-    Lines callers;
-    std::string heading;
-    std::string numberOfCalls;  // the value of "Number of Calls"
-};
+using Board = BulletinRun;
 
 Board runBoard(const Lines& log, const std::string& showLocals = "Y",
                const std::string& bbsName = "The Test Board",
                const std::string& sysop = "Sam SysOp") {
-    TempDir dir;
-    dir.write("NODE1.LOG", crlf(log));
-    dir.write("NODE1.CFG", crlf({"NODE1.LOG", bbsName, sysop, "TODAY.BBS", showLocals}));
-    Board board;
-    board.result = runProgram(dir, {"NODE1.CFG"});
-    board.bulletin = splitCrLf(dir.read("TODAY.BBS"));
-    if (board.bulletin.size() >= 22) {
-        board.callers.assign(board.bulletin.begin() + 8, board.bulletin.end() - 14);
-        board.heading = *(board.bulletin.end() - 13);
-        board.numberOfCalls = (board.bulletin.end() - 12)->substr(25, 3);
-    }
-    return board;
+    return runOneNode(log, bbsName, sysop, showLocals);
+}
+
+// The value of "Number of Calls".
+std::string numberOfCalls(const Board& board) {
+    return board.statistics.empty() ? "" : board.statistics[0].substr(25, 3);
 }
 
 std::string nameColumns(const std::string& callerLine) {
@@ -83,13 +40,13 @@ std::string nameColumns(const std::string& callerLine) {
 TEST(SecondYear, ALogKeptForYearsListsOnlyThisYearsDay) {
     const std::string today = todayLogDate();
     const Lines log = {
-        "---------- " + logDate(1),
-        logon("OLD CALLER", "HOME", logDate(1), "9600"),
+        "---------- " + logDateYearsAgo(1),
+        logon("OLD CALLER", "HOME", logDateYearsAgo(1), "9600"),
         "   Bulletin #1 read",
         signOff,
-        logon("NEXT DAY", "HOME", logDate(1, 1), "9600"),
+        logon("NEXT DAY", "HOME", logDateYearsAgo(1, 1), "9600"),
         signOff,
-        logon("LATER CALLER", "HOME", logDate(1, 2), "9600"),
+        logon("LATER CALLER", "HOME", logDateYearsAgo(1, 2), "9600"),
         "   Bulletin #2 read",
         signOff,
         "---------- " + today,
@@ -100,10 +57,10 @@ TEST(SecondYear, ALogKeptForYearsListsOnlyThisYearsDay) {
     EXPECT_EQ(board.result.status, 0) << board.result.err;
     ASSERT_EQ(board.callers.size(), 1u);
     EXPECT_EQ(nameColumns(board.callers[0]), "TODAYS CALLER      ");
-    EXPECT_EQ(board.numberOfCalls, " 1 ");
+    EXPECT_EQ(numberOfCalls(board), " 1 ");
     const std::string all = [&] {
         std::string text;
-        for (const auto& line : board.bulletin)
+        for (const auto& line : board.lines)
             text += line + "\n";
         return text;
     }();
@@ -153,7 +110,7 @@ TEST(SecondYear, RealNamesPlacesAndSpeeds) {
         EXPECT_TRUE(board.callers[i].starts_with("@0E@")) << board.callers[i];
     }
     EXPECT_EQ(visibleText(board.callers[1]).substr(63, 6), "38400 ");
-    EXPECT_EQ(board.numberOfCalls, " 4 ");
+    EXPECT_EQ(numberOfCalls(board), " 4 ");
 }
 
 // A hostile caller's ESC, BEL and "ESC c" reach no reader's terminal; the scan file keeps them.
@@ -173,16 +130,11 @@ TEST(SecondYear, NoControlByteReachesTheBulletin) {
     EXPECT_EQ(visibleText(board.callers[0]).substr(15, 41),
               "EVIL?c              ?[2J?[5;31m?         ");
     EXPECT_EQ(visibleText(board.callers[0]).substr(74), " ?");
-    for (std::size_t i = 0; i < board.bulletin.size(); ++i) {
+    for (std::size_t i = 0; i < board.lines.size(); ++i) {
         if (i == 1) continue;  // the title line, with the BBS name as configured
-        const std::string& line = board.bulletin[i];
-        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char b) {
-            // The heading's triangles, bytes 16 and 17, are the program's own.
-            const auto c = static_cast<unsigned char>(b);
-            return (c < 32 && c != 16 && c != 17) || c == 127;
-        })) << line;
+        EXPECT_FALSE(holdsControlByte(board.lines[i])) << board.lines[i];
     }
-    EXPECT_NE(board.bulletin[1].find(bbsName), std::string::npos);
+    EXPECT_NE(board.lines[1].find(bbsName), std::string::npos);
 
     TempDir dir;
     dir.write("NODE1.LOG", crlf(log));
@@ -197,13 +149,13 @@ TEST(SecondYear, ColouredNamesKeepTheFrame) {
     const std::string name = "@0E@The Lighthouse BBS @0B@- Node 2";
     const Board board = runBoard({"---------- " + today}, "Y", name, "@0B@Sam SysOp");
     EXPECT_EQ(board.result.status, 0) << board.result.err;
-    ASSERT_GE(board.bulletin.size(), 4u);
+    ASSERT_GE(board.lines.size(), 4u);
     const std::string shade(15, '\xB0');
-    EXPECT_EQ(board.bulletin[1], "\xB3" + shade + std::string(10, ' ') + name +
-                                     std::string(9, ' ') + "@1F@ " + shade + "\xB3");
-    EXPECT_EQ(visibleText(board.bulletin[1]).size(), 79u);
-    EXPECT_EQ(visibleText(board.bulletin[3]).size(), 79u);
-    EXPECT_EQ(board.bulletin[3],
+    EXPECT_EQ(board.lines[1], "\xB3" + shade + std::string(10, ' ') + name + std::string(9, ' ') +
+                                  "@1F@ " + shade + "\xB3");
+    EXPECT_EQ(visibleText(board.lines[1]).size(), 79u);
+    EXPECT_EQ(visibleText(board.lines[3]).size(), 79u);
+    EXPECT_EQ(board.lines[3],
               "@0F@" + std::string(29, ' ') + "Your SysOp: @0B@Sam SysOp" + std::string(29, ' '));
 }
 
@@ -216,7 +168,7 @@ TEST(SecondYear, AConfigurationFileFromALinuxEditor) {
                                                   "Jos\xC3\xA9", "TODAY.BBS", "Y"}));
     const RunResult result = runProgram(dir, {"NODE1.CFG"});
     EXPECT_EQ(result.status, 0) << result.err << result.detail;
-    const Lines bulletin = splitCrLf(dir.read("TODAY.BBS"));
+    const Lines bulletin = crlfLines(dir.read("TODAY.BBS"));
     ASSERT_GE(bulletin.size(), 4u);
     EXPECT_NE(bulletin[1].find(std::string(18, ' ') + "Caf\x82 BBS \xCD" + std::string(17, ' ')),
               std::string::npos);

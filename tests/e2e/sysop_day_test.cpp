@@ -26,16 +26,6 @@ std::string yearsAgo(int years) {
     return date;
 }
 
-Lines splitLines(const std::string& text) {
-    Lines lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
 std::size_t count(const std::string& text, const std::string& phrase) {
     std::size_t n = 0;
     for (auto at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at + 1))
@@ -43,31 +33,14 @@ std::size_t count(const std::string& text, const std::string& phrase) {
     return n;
 }
 
-struct Bulletin {
-    RunResult result;
-    Lines lines;
-    Lines callers;     // the caller lines, between the 8 head lines and the 14 tail lines
-    Lines statistics;  // the 8 statistics lines
-    std::string heading;
-};
+using Bulletin = BulletinRun;
 
 // Runs build/daytally on `log` in a fresh directory with the given configuration lines 2 to 5.
 Bulletin runOn(const Lines& log, const std::string& bbsName = "The Test Board",
                const std::string& sysop = "Sam SysOp", const std::string& showLocals = "Y") {
-    TempDir dir;
-    dir.write("NODE1.LOG", crlf(log));
-    dir.write("NODE1.CFG", crlf({"NODE1.LOG", bbsName, sysop, "TODAY.BBS", showLocals}));
-    Bulletin bulletin;
-    bulletin.result = runProgram(dir, {"NODE1.CFG"});
-    bulletin.lines = splitLines(dir.read("TODAY.BBS"));
+    const Bulletin bulletin = runOneNode(log, bbsName, sysop, showLocals);
     EXPECT_EQ(bulletin.result.status, 0) << bulletin.result.err;
-    if (bulletin.lines.size() < 8 + 14) {
-        ADD_FAILURE() << "no whole bulletin";
-        return bulletin;
-    }
-    bulletin.callers.assign(bulletin.lines.begin() + 8, bulletin.lines.end() - 14);
-    bulletin.heading = *(bulletin.lines.end() - 13);
-    bulletin.statistics.assign(bulletin.lines.end() - 12, bulletin.lines.end() - 4);
+    if (bulletin.lines.size() < 8 + 14) ADD_FAILURE() << "no whole bulletin";
     return bulletin;
 }
 

@@ -163,20 +163,4 @@ inline std::string largeLog(std::size_t calls, const std::string& tag, const std
     return log;
 }
 
-// The lines of a CR LF text, without their line ends.
-inline std::vector<std::string> crlfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const auto end = text.find("\r\n", from);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(from));
-            break;
-        }
-        lines.push_back(text.substr(from, end - from));
-        from = end + 2;
-    }
-    return lines;
-}
-
 }  // namespace daytally::testing

@@ -13,12 +13,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace daytally::testing {
@@ -230,6 +233,23 @@ inline std::string otherDayLogDate() {
     return date;
 }
 
+// Today's day `years` years ago, `later` days on, as the BBS dates its lines (MM/DD/YY).
+inline std::string logDateYearsAgo(int years, int later = 0) {
+    using namespace std::chrono;
+    const std::string today = todayLogDate();
+    const year_month_day then{year(2000 + std::stoi(today.substr(6, 2)) - years),
+                              month(static_cast<unsigned>(std::stoi(today.substr(0, 2)))),
+                              day(static_cast<unsigned>(std::stoi(today.substr(3, 2))))};
+    // 02/29 of a year that has none is taken as 03/01.
+    const sys_days start =
+        then.ok() ? sys_days(then) : sys_days(then.year() / then.month() / last) + days{1};
+    const year_month_day shifted{start + days(later)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(shifted.month()),
+                  static_cast<unsigned>(shifted.day()), static_cast<int>(shifted.year()) % 100);
+    return text;
+}
+
 // Lines joined with CR LF after each.
 inline std::string crlf(const std::vector<std::string>& lines) {
     std::string text;
@@ -254,6 +274,61 @@ inline std::vector<std::string> textLines(const std::string& text) {
     return result;
 }
 
+// The lines of a CR LF text, without their line ends; a last line without one is whole.
+inline std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const auto end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+// A run of one node and the bulletin it wrote, in its parts; the parts stay empty where the
+// bulletin is too short to hold them.
+struct BulletinRun {
+    RunResult result;
+    std::vector<std::string> lines;
+    std::vector<std::string> callers;     // between the 8 head lines and the 14 tail lines
+    std::string heading;                  // of the statistics
+    std::vector<std::string> statistics;  // the 8 statistics lines
+};
+
+// Runs build/daytally on `log` in a fresh directory, with these lines 2, 3 and 5 of its
+// configuration and the bulletin TODAY.BBS.
+inline BulletinRun runOneNode(const std::vector<std::string>& log, const std::string& bbsName,
+                              const std::string& sysop, const std::string& showLocals) {
+    TempDir dir;
+    dir.write("NODE1.LOG", crlf(log));
+    dir.write("NODE1.CFG", crlf({"NODE1.LOG", bbsName, sysop, "TODAY.BBS", showLocals}));
+    BulletinRun run;
+    run.result = runProgram(dir, {"NODE1.CFG"});
+    run.lines = crlfLines(dir.read("TODAY.BBS"));
+    if (run.lines.size() >= 8 + 14) {
+        run.callers.assign(run.lines.begin() + 8, run.lines.end() - 14);
+        run.heading = *(run.lines.end() - 13);
+        run.statistics.assign(run.lines.end() - 12, run.lines.end() - 4);
+    }
+    return run;
+}
+
+// What a run without a terminal prints as it ends well: the closing box beside its counts.
+inline std::string completedScreen(int readingLine, int writingLine) {
+    return "         Completed!                    Reading Line: " + std::to_string(readingLine) +
+           "\n"
+           "     Daytally Log v1.0                 Writing Line: " +
+           std::to_string(writingLine) +
+           "\n"
+           "          (C) 2026\n"
+           "  -== Omber Software ==-\n";
+}
+
 // What a caller sees of a bulletin line: colour codes (@, two hexadecimal digits, @) show
 // nothing.
 inline std::string visibleText(std::string_view line) {
@@ -268,6 +343,15 @@ inline std::string visibleText(std::string_view line) {
         text += line[i];
     }
     return text;
+}
+
+// True where a bulletin line holds a control byte that could steer a reader's terminal; the
+// heading's triangles, bytes 16 and 17, are the program's own.
+inline bool holdsControlByte(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char b) {
+        const auto c = static_cast<unsigned char>(b);
+        return (c < 32 && c != 16 && c != 17) || c == 127;
+    });
 }
 
 }  // namespace daytally::testing

@@ -93,52 +93,61 @@ start_form() {
     tty_wait_for "$(printf '%75s' '')INS"
 }
 
+# An ending's start: $what is set, a fresh pane on $term started by the command given, its
+# screen then kept in $before and its last row in $rows.
+begin_ending() {  # what, pane, start command...
+    what=$1
+    fresh_pane "$2" "$term"
+    shift 2
+    "$@"
+    before=$(tty_screen)
+    rows=$(last_row)
+}
+
+# On a terminal with colours, the rows from $1 down are in the terminal's own.
+expect_own_colours_below() {  # row
+    [[ "$term" == vt10? ]] || expect_own_colours_from "$1" "$what"
+}
+
+# The log the waiting run reads ends.
+close_log() {
+    exec 3>&-
+}
+
+# Malloc fails from now on; the command given makes the program ask for memory, and it ends
+# with 7.
+run_out_of_memory() {  # command...
+    touch "$tty_dir/MEMORY-GONE"
+    "$@"
+    expect_prompt_below "$rows" "$before" "$what"
+    rm "$tty_dir/MEMORY-GONE"
+    tty_expect_status 7
+}
+
 for term in vt100 vt102 xterm-256color; do
     infocmp "$term" >/dev/null 2>&1 || tty_fail "terminfo has no $term"
     for key in C-c 'C-\'; do
-        what="$term, $key in a run"
-        fresh_pane "run-$term-${#key}" "$term"
-        start_waiting_run ""
-        before=$(tty_screen)
-        rows=$(last_row)
+        begin_ending "$term, $key in a run" "run-$term-${#key}" start_waiting_run ""
         tty_press "$key"
         expect_prompt_below "$rows" "$before" "$what"
-        exec 3>&-
-        [[ "$term" == vt10? ]] || expect_own_colours_from $((rows + 1)) "$what"
+        close_log
+        expect_own_colours_below $((rows + 1))
 
-        what="$term, $key in the form"
-        fresh_pane "form-$term-${#key}" "$term"
-        start_form ""
-        before=$(tty_screen)
-        rows=$(last_row)
+        begin_ending "$term, $key in the form" "form-$term-${#key}" start_form ""
         tty_press "$key"
         expect_prompt_below "$rows" "$before" "$what"
-        [[ "$term" == vt10? ]] || expect_own_colours_from $((rows + 1)) "$what"
+        expect_own_colours_below $((rows + 1))
     done
 
     if [ -n "$memory_hook" ]; then
-        what="$term, out of memory in a run"
-        fresh_pane "memory-run-$term" "$term"
-        start_waiting_run "LD_PRELOAD=$memory_hook"
-        before=$(tty_screen)
-        rows=$(last_row)
-        touch "$tty_dir/MEMORY-GONE"
-        exec 3>&-  # the log ends: the writing phase asks for memory
-        expect_prompt_below "$rows" "$before" "$what"
-        rm "$tty_dir/MEMORY-GONE"
-        tty_expect_status 7
-        [[ "$term" == vt10? ]] || expect_own_colours_from $((rows + 1)) "$what"
+        begin_ending "$term, out of memory in a run" "memory-run-$term" \
+            start_waiting_run "LD_PRELOAD=$memory_hook"
+        run_out_of_memory close_log  # the writing phase asks for memory
+        expect_own_colours_below $((rows + 1))
 
-        what="$term, out of memory in the form"
-        fresh_pane "memory-form-$term" "$term"
-        start_form "LD_PRELOAD=$memory_hook"
-        before=$(tty_screen)
-        rows=$(last_row)
-        touch "$tty_dir/MEMORY-GONE"
-        tty_type "a name longer than any short text"
-        expect_prompt_below "$rows" "$before" "$what"
-        rm "$tty_dir/MEMORY-GONE"
-        tty_expect_status 7
+        begin_ending "$term, out of memory in the form" "memory-form-$term" \
+            start_form "LD_PRELOAD=$memory_hook"
+        run_out_of_memory tty_type "a name longer than any short text"
     fi
 
     # An error report: the report's colours stay on its rows, the rows below are the terminal's.
@@ -148,7 +157,7 @@ for term in vt100 vt102 xterm-256color; do
     tty_run "clear; $tty_program node1.cfg 2>/dev/null"
     tty_wait_for_prompt_at 5
     expect_prompt_below 4 "$(tty_screen)" "$what"
-    [[ "$term" == vt10? ]] || expect_own_colours_from 5 "$what"
+    expect_own_colours_below 5
 
     # A completed run.
     what="$term, a completed run"
@@ -159,7 +168,7 @@ for term in vt100 vt102 xterm-256color; do
     tty_run "clear; $tty_program node1.cfg"
     tty_wait_for_prompt_at 5
     expect_prompt_below 4 "$(tty_screen)" "$what"
-    [[ "$term" == vt10? ]] || expect_own_colours_from 5 "$what"
+    expect_own_colours_below 5
     tty_expect_sane_terminal
     rm -f "$output"
 done
