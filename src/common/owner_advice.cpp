@@ -55,6 +55,16 @@ bool modeLetsWrite(const struct stat& info) {
 
 }  // namespace
 
+bool isRunnersOrRoots(const struct stat& info) {
+    return info.st_uid == geteuid() || info.st_uid == 0;
+}
+
+bool stickyKeepsOut(const struct stat& directory, const struct stat& file) {
+    const uid_t user = geteuid();
+    return (directory.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user &&
+           directory.st_uid != user;
+}
+
 std::string chownName(uid_t uid) {
     const std::string name = userName(uid);
     return name.starts_with("uid ") ? std::to_string(uid) : name;

@@ -9,6 +9,13 @@
 
 namespace daytally {
 
+// Whether `info` is this user's or root's: the only files and links a run trusts where others
+// may write.
+bool isRunnersOrRoots(const struct stat& info);
+// Whether the sticky bit of `directory` keeps this user from removing or renaming `file` in it:
+// neither is the user's own, and the user is not root.
+bool stickyKeepsOut(const struct stat& directory, const struct stat& file);
+
 // A user as the failure lines name them: the login name, or "uid 4103" where the system has
 // none for the number.
 std::string userName(uid_t uid);

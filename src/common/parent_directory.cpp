@@ -41,8 +41,7 @@ FileDescriptor openDirectory(const char* name) {
 
 // The target of the link open at `link`, when its owner is to be trusted.
 std::string trustedLinkTarget(int link, const struct stat& info) {
-    if (info.st_uid != geteuid() && info.st_uid != 0)
-        throw failureSaying(error::accessDenied, linkAdvice(link, info));
+    if (!isRunnersOrRoots(info)) throw failureSaying(error::accessDenied, linkAdvice(link, info));
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlinkat(link, "", target.data(), target.size());
     if (length < 0) throw RunError{errorCodeFor(errno), errno};

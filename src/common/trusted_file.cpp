@@ -1,7 +1,6 @@
 #include "common/trusted_file.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,7 +65,7 @@ Looked lookAt(const ParentDirectory& where, const std::string& path) {
 }  // namespace
 
 std::string distrustOf(const struct stat& info, const std::string& name) {
-    if (info.st_uid != geteuid() && info.st_uid != 0) return ownerProblem(info, name);
+    if (!isRunnersOrRoots(info)) return ownerProblem(info, name);
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return writersProblem(info, name);
     return {};
 }

@@ -16,10 +16,8 @@ namespace {
 // True where the directory is sticky and neither it nor the file `info` is this user's (nor is
 // the user root): only they may put another file in its place.
 bool stickyRefusesReplacing(const ParentDirectory& where, const struct stat& info) {
-    const uid_t user = geteuid();
     struct stat directory {};
-    return user != 0 && info.st_uid != user && fstat(where.directory.get(), &directory) == 0 &&
-           (directory.st_mode & S_ISVTX) != 0 && directory.st_uid != user;
+    return fstat(where.directory.get(), &directory) == 0 && stickyKeepsOut(directory, info);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct Place {
 // A FIFO or device is written in place, so whoever owns it reads or holds up the run: only
 // this user's and root's are written, as only theirs of links are followed.
 void refuseOthersDevice(const ParentDirectory& where, const struct stat& info) {
-    if (info.st_uid == geteuid() || info.st_uid == 0) return;
+    if (isRunnersOrRoots(info)) return;
     throw failureSaying(error::accessDenied,
                         std::string("is a ") + (S_ISFIFO(info.st_mode) ? "FIFO" : "device") +
                             " of " + userName(info.st_uid) +

@@ -62,9 +62,7 @@ bool staysAfterRemoval(const std::string& name, const struct stat& here) {
     struct stat info {};
     if (lstat(name.c_str(), &info) != 0) return false;
     if (S_ISDIR(info.st_mode)) return true;
-    const uid_t user = geteuid();
-    if ((here.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && here.st_uid != user)
-        return true;
+    if (stickyKeepsOut(here, info)) return true;
     // Nobody, root neither, removes a file marked immutable or append-only.
     if (!S_ISREG(info.st_mode)) return false;
     const FileDescriptor file(openFile(AT_FDCWD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
