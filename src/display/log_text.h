@@ -16,8 +16,6 @@ inline char shownFromLog(char byte) {
     return c < 32 || c == 127 || c == '@' ? '?' : byte;
 }
 
-// A text holds a byte that shownFromLog changes; asked of a call's two lines, so that the
-// fields of the many calls that hold none are copied as they stand.
 // Whether any of 16 bytes is one that shownFromLog changes: as one vector of the compiler's,
 // which it takes in a few steps on any processor, in place of a branch per byte.
 inline bool unshownInBlock(const unsigned char* block) {
@@ -30,6 +28,8 @@ inline bool unshownInBlock(const unsigned char* block) {
     return (halves[0] | halves[1]) != 0;
 }
 
+// A text holds a byte that shownFromLog changes; asked of a call's two lines, so that the
+// fields of the many calls that hold none are copied as they stand.
 inline bool holdsUnshownBytes(std::string_view text) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();

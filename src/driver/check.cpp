@@ -171,11 +171,9 @@ bool checkConfigurationFile(Check& check, const std::string& name, Run& run) {
 
 // The log as the run opens it; what it holds of today, for a log that can be read now.
 std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std::string& origin) {
-    const std::string& name = run.settings.activityLogPathAsWritten.empty()
-                                  ? run.settings.activityLogPath
-                                  : run.settings.activityLogPathAsWritten;
+    const std::string_view name = writtenLogPath(run.settings);
     const std::string what = named("activity log", name) + " (line 1 of " + shown(origin) + ")";
-    const Found found = find(resolveWrittenPath(name));
+    const Found found = find(activityLogPathOf(run.settings));
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
         check.line(what + ": a FIFO" + matched(name, found) +
                    "; the run waits for its writer, so today's calls are not counted here");
@@ -366,15 +364,13 @@ std::vector<std::string> othersTemporaries(const ParentDirectory& where, const s
 // directory, not the runner's, for a runner who is not root.
 std::vector<std::string> othersScanFiles() {
     std::vector<std::string> warnings;
-    const uid_t user = geteuid();
     struct stat here {};
-    if (user == 0 || stat(".", &here) != 0 || (here.st_mode & S_ISVTX) == 0 || here.st_uid == user)
-        return warnings;
+    if (stat(".", &here) != 0) return warnings;
     const std::string what =
         std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
     for (const std::string& name : scanFileNames()) {
         struct stat info {};
-        if (lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode) || info.st_uid == user)
+        if (lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode) || !stickyKeepsOut(here, info))
             continue;
         warnings.push_back(what + ": " + leftBehind(EEXIST, AT_FDCWD, name, info).words);
     }

@@ -38,13 +38,12 @@ bool findStartLine(LineReader& log, const Run& run, ProgressTally& tally, long l
     }
 }
 
-// The log's path as the configuration file has it, tried before the upper-cased one.
+}  // namespace
+
 std::string_view writtenLogPath(const Settings& settings) {
     return settings.activityLogPathAsWritten.empty() ? settings.activityLogPath
                                                      : settings.activityLogPathAsWritten;
 }
-
-}  // namespace
 
 long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
                     const std::function<void()>& startOver, NoLineOfToday none) {

@@ -35,6 +35,8 @@ long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineS
 void scanActivityLog(Run& run);
 
 // The steps of the scan, for a run that scans several logs into one scan file.
+// The log's path as the configuration file has it, tried before the upper-cased one.
+std::string_view writtenLogPath(const Settings& settings);
 // The path the log of `settings` is opened by: as written, else upper-cased, else matched.
 std::string activityLogPathOf(const Settings& settings);
 // Opens the log at `logPath` for the run's settings, noting it for the words of a failure and
