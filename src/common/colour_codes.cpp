@@ -42,11 +42,7 @@ std::size_t visibleWidth(std::string_view text) {
 std::string centreVisible(std::string_view text, std::size_t width) {
     if (!holdsColourCode(text)) return centreText(text, width);
     const std::size_t visible = visibleWidth(text);
-    if (visible <= width) {
-        const std::size_t gap = width - visible;
-        const std::size_t left = (gap + 1) / 2;
-        return std::string(left, ' ') + std::string(text) + std::string(gap - left, ' ');
-    }
+    if (visible <= width) return padCentred(text, visible, width);
     // Cut right after the `width`th visible character.
     std::size_t shown = 0;
     std::size_t at = 0;

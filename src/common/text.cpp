@@ -91,7 +91,11 @@ std::string numberText(long long number) {
 
 std::string centreText(std::string_view text, std::size_t width) {
     if (text.size() >= width) return std::string(text.substr(0, width));
-    const std::size_t gap = width - text.size();
+    return padCentred(text, text.size(), width);
+}
+
+std::string padCentred(std::string_view text, std::size_t columns, std::size_t width) {
+    const std::size_t gap = width - columns;
     const std::size_t left = (gap + 1) / 2;
     std::string result(left, ' ');
     result.append(text);

@@ -65,6 +65,9 @@ std::string numberText(long long number);
 // Blanks put on both sides until the text is at least `width` long, then cut to `width`:
 // an even gap leaves one blank more on the left.
 std::string centreText(std::string_view text, std::size_t width);
+// The blanks of centreText around a text that takes `columns` columns, no more than `width`, on
+// the screen.
+std::string padCentred(std::string_view text, std::size_t columns, std::size_t width);
 
 // Blanks appended until the text is `length` long; a longer text stays whole.
 std::string padRight(std::string_view text, std::size_t length);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/colour_codes.h"
 #include "console/cp437.h"
 #include "display/bulletin_view_sauce.h"
 
@@ -48,8 +49,7 @@ class Player {
             push(ViewStep::Kind::Pause);
             return 7;
         }
-        if (rest.size() >= 4 && rest[3] == '@' && hexDigit(rest[1]) >= 0 &&
-            hexDigit(rest[2]) >= 0) {
+        if (isColourCodeAt(rest, 0)) {
             colours_ = {hexDigit(rest[2]), hexDigit(rest[1])};
             return 4;
         }
