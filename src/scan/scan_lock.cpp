@@ -91,9 +91,9 @@ ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls c
     WaitingNote note(console.screen);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const Attempt attempt = tryLock();
-        if (attempt == Attempt::Locked) break;
-        if (attempt == Attempt::Unsupported) {
+        const FileLock attempt = tryLock();
+        if (attempt == FileLock::Taken) break;
+        if (attempt == FileLock::Unsupported) {
             note.clear();
             throw failureTold(error::accessDenied, "no lock can be had on " + lockFileWhere() +
                                                        " (record locks are refused), so the "
@@ -177,27 +177,27 @@ bool ScanLock::lockRecord(int fd, int& failure) {
     return false;
 }
 
-ScanLock::Attempt ScanLock::tryLock() {
+FileLock ScanLock::tryLock() {
     bool created = false;
     FileDescriptor file = openLockFile(created);
-    if (!file.open()) return Attempt::Held;
+    if (!file.open()) return FileLock::Held;
     struct stat info {};
     if (fstat(file.get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
     int failure = 0;
     if (!lockRecord(file.get(), failure)) {
-        if (failure == EACCES || failure == EAGAIN) return Attempt::Held;
+        if (failure == EACCES || failure == EAGAIN) return FileLock::Held;
         // No lock can be had on this file system: the file made for it goes again.
         if (created) unlinkat(directory_.get(), lockFileName, 0);
-        return Attempt::Unsupported;
+        return FileLock::Unsupported;
     }
     // The run that held it removed its name on letting go: the turn is the new file's.
     struct stat named {};
     if (fstatat(directory_.get(), lockFileName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         identityOf(named) != identityOf(info))
-        return Attempt::Held;
+        return FileLock::Held;
     registerLockFile(directory_.get(), lockFileName);
     lockFile_ = std::move(file);
-    return Attempt::Locked;
+    return FileLock::Taken;
 }
 
 }  // namespace daytally

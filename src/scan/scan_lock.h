@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "common/file_descriptor.h"
+#include "common/file_lock.h"
 #include "console/console.h"
 
 namespace daytally {
@@ -38,8 +39,7 @@ class ScanLock {
     ScanLock& operator=(const ScanLock&) = delete;
 
  private:
-    enum class Attempt { Locked, Held, Unsupported };
-    Attempt tryLock();
+    FileLock tryLock();
     FileDescriptor openLockFile(bool& created);
     bool lockRecord(int fd, int& failure);
 
