@@ -134,7 +134,6 @@ class NodeCursor {
     const std::string& waitingLine() const { return waiting_; }
     const std::string& logonTime() const { return logonTime_; }
     const std::string& logonDate() const { return logonDate_; }
-    bool begun() const { return begun_; }
     const std::string& startDate() const { return startDate_; }
 
  private:
@@ -203,11 +202,8 @@ void writeBoardDisplayFile(Run& run, const std::vector<BoardNode>& nodes) {
         lastDate = next->logonDate();
         advance(*next);
     }
-    if (!lastDate) {
-        const auto started =
-            std::ranges::find_if(cursors, [](const auto& c) { return c->begun(); });
-        lastDate = started == cursors.end() ? "" : (*started)->startDate();
-    }
+    // Every cursor's part begins with its start line, which its first advance has read.
+    if (!lastDate) lastDate = cursors.empty() ? "" : cursors.front()->startDate();
     for (const auto& line : tailLines(run.counters, *lastDate))
         target.writeLine(line);
     run.scanFile.reset();
