@@ -154,9 +154,7 @@ OwnFiles boardOwnFiles(Run& run, const std::vector<BoardNode>& nodes) {
     OwnFiles own;
     for (const BoardNode& node : nodes) {
         enterNode(run, node);
-        const OwnFiles mine = ownFiles(run);
-        own.files.insert(own.files.end(), mine.files.begin(), mine.files.end());
-        own.currentDirectory = mine.currentDirectory;
+        addOwnFiles(own, run);
     }
     return own;
 }

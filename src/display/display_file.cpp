@@ -40,6 +40,12 @@ OwnFiles ownFiles(const Run& run) {
     return own;
 }
 
+void addOwnFiles(OwnFiles& board, const Run& node) {
+    const OwnFiles mine = ownFiles(node);
+    board.files.insert(board.files.end(), mine.files.begin(), mine.files.end());
+    board.currentDirectory = mine.currentDirectory;
+}
+
 void writeDisplayFile(Run& run) {
     noteFile(run, "display file", run.settings.displayFilePath, 4);
     DisplayTarget target(run.settings.displayFilePath, ownFiles(run));

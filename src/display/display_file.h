@@ -15,6 +15,8 @@ void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine);
 // The run's own files as they stand now, which the display file must not be: the configuration
 // file, the activity log and the scan file as the run opened or made them.
 OwnFiles ownFiles(const Run& run);
+// Adds the own files of one more node's run to those of a board.
+void addOwnFiles(OwnFiles& board, const Run& node);
 
 // Writes the display file at the configured path from the scan file read back from
 // run.scanFile, up to the length the scan wrote. The new file is complete and in place when

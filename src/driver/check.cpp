@@ -491,11 +491,8 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
     if (found.front().configurationStatus == 0 && !head.configurationPath.empty()) {
         // The board bulletin may be none of any node's own files.
         OwnFiles own;
-        for (const auto& run : runs) {
-            const OwnFiles mine = ownFiles(*run);
-            own.files.insert(own.files.end(), mine.files.begin(), mine.files.end());
-            own.currentDirectory = mine.currentDirectory;
-        }
+        for (const auto& run : runs)
+            addOwnFiles(own, *run);
         checkDisplayFile(board, head, head.configurationPath, own);
     }
     if (!today) board.line("no node's activity log holds a line of today");
