@@ -124,6 +124,11 @@ FileIdentity identityOf(const struct stat& info) {
     return {info.st_dev, info.st_ino};
 }
 
+mode_t fileMode(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? info.st_mode : 0600;
+}
+
 FileIdentity identityOf(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 ? identityOf(info) : FileIdentity{};

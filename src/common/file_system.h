@@ -22,6 +22,8 @@ struct FileIdentity {
 FileIdentity identityOf(const struct stat& info);
 // The identity of an open file; unknown when it cannot be had.
 FileIdentity identityOf(int fd);
+// The permission bits of an open file (0600 where they cannot be had).
+mode_t fileMode(int fd);
 
 // A file name as the SysOp wrote it: "\" separates directories, and each component that does
 // not exist as written is matched case-insensitively (upper-cased forms equal, first in byte

@@ -15,11 +15,6 @@
 
 namespace daytally {
 
-mode_t fileMode(int fd) {
-    struct stat info {};
-    return fstat(fd, &info) == 0 ? info.st_mode : 0600;
-}
-
 namespace {
 
 // Reads up to the first dated line of today's day into `line`; running out of lines is error 62,

@@ -49,7 +49,5 @@ std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
 long long copyTodayToScanFile(Run& run, LineReader& log, const std::string& logPath,
                               ProgressTally& tally, LineWriter& scanFile, int scanFd,
                               off_t partStart, NoLineOfToday none = NoLineOfToday::Fails);
-// The permission bits of an open file (0600 where they cannot be had).
-mode_t fileMode(int fd);
 
 }  // namespace daytally
