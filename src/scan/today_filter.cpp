@@ -1,6 +1,5 @@
 #include "scan/today_filter.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
