@@ -388,12 +388,13 @@ Node nodeKeptForYears(bool todaysPart) {
         {"NODE9.LOG", "Node Nine", "Someone Else", "NODE9.ANS", "Y"},
         "NODE9.LOG",
         {
-            "------------------- " + logDateYearsAgo(1),
-            "09:10 OLD CALLER [REGULAR] - OLDTOWN, ME at 9600 bps " + logDateYearsAgo(1),
+            "------------------- " + logDate({.yearsBack = 1}),
+            "09:10 OLD CALLER [REGULAR] - OLDTOWN, ME at 9600 bps " + logDate({.yearsBack = 1}),
             "   Bulletin #3 read",
             "09:20 Off by DROPPING CARRIER - Time Logged: 10 with 50 left",
-            "------------------- " + logDateYearsAgo(1, 2),
-            "08:05 LATER CALLER [NEWUSER] - OLDTOWN, ME at 14400 bps " + logDateYearsAgo(1, 2),
+            "------------------- " + logDate({.yearsBack = 1, .daysOn = 2}),
+            "08:05 LATER CALLER [NEWUSER] - OLDTOWN, ME at 14400 bps " +
+                logDate({.yearsBack = 1, .daysOn = 2}),
             "08:15 Signed off NORMALLY - Time Logged: 10 with 50 left",
         }};
     if (todaysPart) {

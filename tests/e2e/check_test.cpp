@@ -205,15 +205,6 @@ TEST(ProgramCheck, ADeviceLogIsNotReadAndSettingsAreShownSafely) {
     }
 }
 
-// Today's MM/DD with the year `years` before this one, and a real date of the year after that:
-// 06/15 lies two days or more after the start line's day whatever today is.
-std::string yearsBack(int years, const std::string& monthDay) {
-    const int year = (std::stoi(todayLogDate().substr(6, 2)) - years + 100) % 100;
-    char text[16];
-    std::snprintf(text, sizeof text, "%s/%02d", monthDay.c_str(), year);
-    return text;
-}
-
 std::string logon(const std::string& name, const std::string& place, const std::string& speed) {
     return "10:00 " + name + " [REGULAR] - " + place + " at " + speed + " bps " + todayLogDate();
 }
@@ -223,7 +214,7 @@ std::string logon(const std::string& name, const std::string& place, const std::
 TEST(ProgramCheck, CountsTheCallersTheRunLists) {
     const std::string today = todayLogDate();
     const std::string signOff = "10:20 Signed off NORMALLY - Time Logged: 20 with 40 left";
-    const std::string earlier = yearsBack(4, today.substr(0, 5));
+    const std::string earlier = logDate({.yearsBack = 4});
     const struct {
         const char* what;
         std::vector<std::string> log;
@@ -232,7 +223,9 @@ TEST(ProgramCheck, CountsTheCallersTheRunLists) {
     } cases[] = {
         {"a log kept for years",
          {"---------- " + earlier, "09:00 OLD CALLER [REGULAR] - HOME at 9600 bps " + earlier,
-          signOff, "09:00 LATER CALLER [REGULAR] - HOME at 9600 bps " + yearsBack(3, "06/15"),
+          signOff,
+          "09:00 LATER CALLER [REGULAR] - HOME at 9600 bps " +
+              logDate({.yearsBack = 4, .daysOn = 2}),
           signOff, "---------- " + today, logon("TODAYS CALLER", "HOME", "2400"), signOff,
           logon("SECOND CALLER", "AWAY", "14400"), signOff},
          "Y",

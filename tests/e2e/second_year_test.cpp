@@ -40,13 +40,13 @@ std::string nameColumns(const std::string& callerLine) {
 TEST(SecondYear, ALogKeptForYearsListsOnlyThisYearsDay) {
     const std::string today = todayLogDate();
     const Lines log = {
-        "---------- " + logDateYearsAgo(1),
-        logon("OLD CALLER", "HOME", logDateYearsAgo(1), "9600"),
+        "---------- " + logDate({.yearsBack = 1}),
+        logon("OLD CALLER", "HOME", logDate({.yearsBack = 1}), "9600"),
         "   Bulletin #1 read",
         signOff,
-        logon("NEXT DAY", "HOME", logDateYearsAgo(1, 1), "9600"),
+        logon("NEXT DAY", "HOME", logDate({.yearsBack = 1, .daysOn = 1}), "9600"),
         signOff,
-        logon("LATER CALLER", "HOME", logDateYearsAgo(1, 2), "9600"),
+        logon("LATER CALLER", "HOME", logDate({.yearsBack = 1, .daysOn = 2}), "9600"),
         "   Bulletin #2 read",
         signOff,
         "---------- " + today,

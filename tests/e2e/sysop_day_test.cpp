@@ -11,21 +11,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Today's date as the log writes it, moved back by whole months or years.
-std::string monthsAgo(int months) {
-    std::string date = todayLogDate();
-    const int month = (std::stoi(date.substr(0, 2)) - 1 - months % 12 + 12) % 12 + 1;
-    date.replace(0, 2, std::string(month < 10 ? 1 : 0, '0') + std::to_string(month));
-    return date;
-}
-
-std::string yearsAgo(int years) {
-    std::string date = todayLogDate();
-    const int year = (std::stoi(date.substr(6, 2)) - years % 100 + 100) % 100;
-    date.replace(6, 2, std::string(year < 10 ? 1 : 0, '0') + std::to_string(year));
-    return date;
-}
-
 std::size_t count(const std::string& text, const std::string& phrase) {
     std::size_t n = 0;
     for (auto at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at + 1))
@@ -71,10 +56,10 @@ TEST(SysopDay, TodayIsTheMonthAndTheDay) {
         std::string earlier;  // the date of the day before today's in the log
         std::string day;      // today's date as the BBS writes it
     } cases[] = {
-        {"last month", monthsAgo(1), today},
-        {"eleven months ago", monthsAgo(11), today},
-        {"a clock set back 28 years", monthsAgo(1).substr(0, 6) + yearsAgo(28).substr(6),
-         yearsAgo(28)},
+        {"last month", logDate({.monthsBack = 1}), today},
+        {"eleven months ago", logDate({.monthsBack = 11}), today},
+        {"a clock set back 28 years", logDate({.yearsBack = 28, .monthsBack = 1}),
+         logDate({.yearsBack = 28})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,9 +88,9 @@ TEST(SysopDay, ARemoteCallOfLastMonthIsNotListed) {
         "---------- " + today,
         logon("09:00", "TODAYS CALLER", today),
         "09:10 " + signOff,
-        logon("09:20", "LAST MONTH", monthsAgo(1)),
+        logon("09:20", "LAST MONTH", logDate({.monthsBack = 1})),
         "09:30 " + signOff,
-        logon("09:40", "AN OLD YEAR", yearsAgo(3)),
+        logon("09:40", "AN OLD YEAR", logDate({.yearsBack = 3})),
         "09:50 " + signOff,
     });
     EXPECT_EQ(namesOf(bulletin), (Lines{"TODAYS CALLER", "AN OLD YEAR"}));

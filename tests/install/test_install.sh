@@ -28,7 +28,7 @@ printf '@0E@Hi\r\n' >"$tmp/hi.bbs"
 viewer=$tmp/prefix/bin/bulletin-view
 [ "$("$viewer" --version)" = "bulletin-view $("$tmp/prefix/bin/daytally" --version | cut -d' ' -f2)" ] ||
     fail "bulletin-view --version: $("$viewer" --version)"
-"$viewer" --help | grep -q -- --version || fail "bulletin-view --help does not tell --version"
+"$viewer" --help | grep -- --version >/dev/null || fail "bulletin-view --help does not tell --version"
 # Names found as daytally finds them: as written first, then regardless of case, "\" a separator.
 mkdir "$tmp/Bbs"
 cp "$tmp/hi.bbs" "$tmp/Bbs/Today.Bbs"
@@ -41,16 +41,16 @@ done
 [ "$(cat "$tmp/err")" = 'bulletin-view: Bbs\Gone.Bbs: No such file or directory' ] ||
     fail "bulletin-view on a missing file: $(cat "$tmp/err")"
 # The page's title: the BBS name of the title line, else the file name.
-"$viewer" --html "$source_dir/tests/display/fixtures/callers.bbs" | grep -qx '<title>The Lighthouse BBS</title>' ||
+"$viewer" --html "$source_dir/tests/display/fixtures/callers.bbs" | grep -x '<title>The Lighthouse BBS</title>' >/dev/null ||
     fail "the page is not titled with the BBS name"
-(cd "$tmp" && "$viewer" --html 'bbs\Today.Bbs') | grep -qx '<title>Today.Bbs</title>' ||
+(cd "$tmp" && "$viewer" --html 'bbs\Today.Bbs') | grep -x '<title>Today.Bbs</title>' >/dev/null ||
     fail "a page without a title line is not titled with the file name"
 # The ANSI art file: the picture, byte 26, then the 128-byte record of today.
 today=$(date +%Y%m%d)
 "$tmp/prefix/bin/bulletin-view" --ans "$tmp/hi.bbs" >"$tmp/hi.ans" || fail "bulletin-view --ans"
 printf '\e[0;1;33;40mHi\e[0m\r\n\x1a' >"$tmp/hi.picture"
 head -c -128 "$tmp/hi.ans" | cmp -s - "$tmp/hi.picture" || fail "bulletin-view --ans picture: $(od -c "$tmp/hi.ans")"
-tail -c 128 "$tmp/hi.ans" | head -c 7 | grep -qx SAUCE00 || fail "no SAUCE record"
+tail -c 128 "$tmp/hi.ans" | head -c 7 | grep -x SAUCE00 >/dev/null || fail "no SAUCE record"
 sauce_date=$(tail -c 128 "$tmp/hi.ans" | cut -c 83-90)
 [ "$sauce_date" = "$today" ] || [ "$sauce_date" = "$(date +%Y%m%d)" ] || fail "SAUCE date $sauce_date"
 

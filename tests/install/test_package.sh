@@ -60,15 +60,15 @@ touch "$root/var/lib/dpkg/status"
 dpkg() { command dpkg --root="$root" --log="$tmp/dpkg.log" --force-not-root "$@"; }
 # The libraries it depends on are this machine's, not the scratch root's.
 dpkg --force-depends -i "$deb" >"$tmp/dpkg.out" 2>&1 || fail "dpkg -i: $(cat "$tmp/dpkg.out")"
-dpkg -s daytally | grep -qx 'Status: install ok installed' || fail "not installed: $(dpkg -s daytally)"
+dpkg -s daytally | grep -x 'Status: install ok installed' >/dev/null || fail "not installed: $(dpkg -s daytally)"
 while read -r file; do
     [ -f "$root/${file#./}" ] || fail "$file is not installed"
 done <<<"$expected"
 [ -x "$root/usr/bin/daytally" ] && [ -x "$root/usr/bin/bulletin-view" ] || fail "programs not executable"
 
 [ "$("$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
-"$root/usr/bin/bulletin-view" --help | grep -q -- --ans || fail "packaged bulletin-view --help"
-zcat "$root/usr/share/man/man1/daytally.1.gz" | grep -q '^\.TH DAYTALLY' || fail "the packaged manual page"
+"$root/usr/bin/bulletin-view" --help | grep -- --ans >/dev/null || fail "packaged bulletin-view --help"
+zcat "$root/usr/share/man/man1/daytally.1.gz" | grep '^\.TH DAYTALLY' >/dev/null || fail "the packaged manual page"
 
 # The units as the package installs them, verified with its program and manual pages (ExecStart
 # pointed at the scratch root, the only change).

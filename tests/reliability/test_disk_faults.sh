@@ -50,7 +50,7 @@ expect_failure() {  # name, dir, code, message, bulletin, directory that must ho
     [ ! -s "$work/out" ] || fail "$name: printed on stdout"
     [ "$(cat "$bulletin")" = "$old" ] || fail "$name: the old bulletin changed"
     local extra
-    extra=$(find "$quiet" -maxdepth 1 -name '.*' ! -name . | head -n 1)
+    extra=$(find "$quiet" -maxdepth 1 -name '.*' ! -name . -print -quit)
     [ -z "$extra" ] || fail "$name: temporary file $extra left"
 }
 
@@ -99,7 +99,7 @@ rm "$work/full/filler"
 status=0
 (cd "$work/node1" && "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
 [ "$status" = 0 ] || fail "after making room: exit status $status"
-head -c 9 "$work/full/TODAY.BBS" | grep -q '^@CLS@@1F@' || fail "after making room: no new bulletin"
+head -c 9 "$work/full/TODAY.BBS" | grep '^@CLS@@1F@' >/dev/null || fail "after making room: no new bulletin"
 [ ! -e "$work/node1/ACTSCAN.DAT" ] || fail "after making room: the scan file is left"
 
 finish "disk faults"

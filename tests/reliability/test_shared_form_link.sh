@@ -15,7 +15,7 @@ configs=$(shared_dir configs 1777)
 secret="$home/secret.txt"
 
 prompt_alone() {
-    tty_screen | grep -qx '\$'
+    tty_screen | grep -x '\$' >/dev/null
 }
 
 # Fills in the form as the SysOp in the shared directory: the name typed, every setting left
@@ -47,8 +47,8 @@ home_before=$(state_of "$home")
 configs_before=$(state_of "$configs")
 fill_form NODE2
 [ "$form_status" = 75 ] || tty_fail "the hostile user's link: exit status $form_status, wanted 75"
-tty_screen | grep -qF 'The following error has occured!  75' || tty_fail "no report of 75"
-tty_screen | grep -qF 'PATH / FILE ACCESS ERROR!' || tty_fail "no message of 75"
+tty_screen | grep -F 'The following error has occured!  75' >/dev/null || tty_fail "no report of 75"
+tty_screen | grep -F 'PATH / FILE ACCESS ERROR!' >/dev/null || tty_fail "no message of 75"
 [ "$(state_of "$home")" = "$home_before" ] || tty_fail "the SysOp's files changed"
 [ "$(state_of "$configs")" = "$configs_before" ] || tty_fail "the shared directory changed"
 

@@ -29,7 +29,7 @@ fresh
         [ -e "$flags/ready" ] && break
         sleep 0.05
     done
-    temporary=$(find "$display" -maxdepth 1 -name '.CALLERS.BBS.*' -printf '%f\n' | head -n 1)
+    temporary=$(find "$display" -maxdepth 1 -name '.CALLERS.BBS.*' -printf '%f\n' -quit)
     as_hostile sh -c "printf 'their bulletin\r\n' >'$display/.theirs' &&
         mv -f '$display/.theirs' '$display/$temporary'"
     echo "$temporary" >"$flags/temporary"

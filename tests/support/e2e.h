@@ -216,38 +216,45 @@ inline RunResult runProgram(const TempDir& dir, const std::vector<std::string>& 
     return Child(dir.path, args, {.program = program}).wait();
 }
 
-// Today's local date as the BBS writes it in its log: MM/DD/YY.
-inline std::string todayLogDate() {
+// How far a test's date lies from today: whole years back, then whole months back (the year
+// moving with the month), then days on (negative: earlier).
+struct DateShift {
+    int yearsBack = 0;
+    int monthsBack = 0;
+    int daysOn = 0;
+};
+
+// Today's local date, or the date `shift` away from it, as the BBS dates its log: MM/DD/YY.
+// Whole years keep today's month and day, which is what a run matches: from 29 February they go
+// back to the latest year that had one. A month without today's day gives its last day.
+inline std::string logDate(DateShift shift = {}) {
+    using namespace std::chrono;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m/%d/%y", &local);
-    return text;
-}
-
-// A date whose day of the month is not today's.
-inline std::string otherDayLogDate() {
-    std::string date = todayLogDate();
-    date[3] = date[3] == '0' ? '1' : '0';
-    return date;
-}
-
-// Today's day `years` years ago, `later` days on, as the BBS dates its lines (MM/DD/YY).
-inline std::string logDateYearsAgo(int years, int later = 0) {
-    using namespace std::chrono;
-    const std::string today = todayLogDate();
-    const year_month_day then{year(2000 + std::stoi(today.substr(6, 2)) - years),
-                              month(static_cast<unsigned>(std::stoi(today.substr(0, 2)))),
-                              day(static_cast<unsigned>(std::stoi(today.substr(3, 2))))};
-    // 02/29 of a year that has none is taken as 03/01.
-    const sys_days start =
-        then.ok() ? sys_days(then) : sys_days(then.year() / then.month() / last) + days{1};
-    const year_month_day shifted{start + days(later)};
+    year_month_day then = year(local.tm_year + 1900 - shift.yearsBack) /
+                          month(static_cast<unsigned>(local.tm_mon + 1)) /
+                          day(static_cast<unsigned>(local.tm_mday));
+    then -= months(shift.monthsBack);
+    if (!then.ok() && shift.monthsBack == 0) {
+        while (!then.ok())
+            then -= years(1);
+    }
+    if (!then.ok()) then = then.year() / then.month() / last;
+    const year_month_day shifted{sys_days(then) + days(shift.daysOn)};
     char text[16];
     std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(shifted.month()),
                   static_cast<unsigned>(shifted.day()), static_cast<int>(shifted.year()) % 100);
     return text;
+}
+
+inline std::string todayLogDate() {
+    return logDate();
+}
+
+// Another day than today: yesterday, which no run takes for today or for a later year.
+inline std::string otherDayLogDate() {
+    return logDate({.daysOn = -1});
 }
 
 // Lines joined with CR LF after each.

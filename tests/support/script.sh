@@ -6,6 +6,8 @@
 
 [ -z "${script_sourced:-}" ] || return 0
 script_sourced=1
+# Under pipefail a reader that stops early (grep -q, head) can fail the writer it leaves with
+# unread output: matches are asked of a grep that reads to the end, its output sent away.
 set -euo pipefail
 
 # Steps run as the script ends, however it ends; the last one added runs first.

@@ -115,7 +115,7 @@ tty_run() {
 tty_patience=20
 
 tty_shows() {  # text
-    tty_screen | grep -qF -- "$1"
+    tty_screen | grep -F -- "$1" >/dev/null
 }
 
 tty_row_is() {  # row, text

@@ -23,7 +23,7 @@ reader=$!
 trap 'kill "$reader" 2>/dev/null; tty_end' EXIT
 tty_run "$tty_program NODE1.CFG; echo \$? >exit"
 tty_wait_for "Writing Line: 1000"
-tty_screen | grep -qF "Completed!" && tty_fail "the run completed before its bulletin was read"
+tty_screen | grep -F "Completed!" >/dev/null && tty_fail "the run completed before its bulletin was read"
 touch "$tty_dir/go"
 wait "$reader"
 tty_wait_for "Completed!"

@@ -15,7 +15,7 @@ examples=$(cd "$(dirname "$0")/../../examples" && pwd)
 memory_hook=""
 hooks=$(mktemp -d)
 output=$hooks/output
-if command -v "${CC:-cc}" >/dev/null && ! ldd "$tty_program" 2>/dev/null | grep -q libasan; then
+if command -v "${CC:-cc}" >/dev/null && ! ldd "$tty_program" 2>/dev/null | grep libasan >/dev/null; then
     cat >"$hooks/hook.c" <<'CODE'
 #include <stddef.h>
 #include <unistd.h>
@@ -57,8 +57,8 @@ expect_prompt_below() {  # rows, screen before, what
     [ "$(tty_screen | head -n "$rows")" = "$(head -n "$rows" <<<"$before")" ] ||
         tty_fail "$what: the final screen moved or changed; it was:
 $before"
-    tty_screen | grep -qE '^ +(INS|OVR)$' && tty_fail "$what: the mode row stays on the screen"
-    tty_screen | grep -qF '$<' && tty_fail "$what: a padding mark on the screen"
+    tty_screen | grep -E '^ +(INS|OVR)$' >/dev/null && tty_fail "$what: the mode row stays on the screen"
+    tty_screen | grep -F '$<' >/dev/null && tty_fail "$what: a padding mark on the screen"
     grep -qF '$<' "$output" && tty_fail "$what: a padding mark was written"
     return 0
 }

@@ -33,7 +33,7 @@ tty_wait_for_row 3 "Waiting for the run that holds ACTSCAN.DAT in $(cd "$tty_dir
 exec 3>&-
 wait "$holder" || tty_fail "the holding run failed"
 tty_wait_for "Completed!"
-tty_row 3 | grep -q Waiting && tty_fail "row 3 still says that the run waits: $(tty_row 3)"
+tty_row 3 | grep Waiting >/dev/null && tty_fail "row 3 still says that the run waits: $(tty_row 3)"
 tty_run_and_wait 'echo $? >exit'
 [ "$(cat "$tty_dir/exit")" = 0 ] || tty_fail "exit status $(cat "$tty_dir/exit") after the wait"
 
