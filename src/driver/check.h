@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/run_error.h"
 
 namespace daytally {
 
@@ -22,5 +23,8 @@ CheckResult checkConfiguration(std::string_view argument, const Clock& clock);
 // What a board run over `configurations` (as named) would find: each node's lines as its own
 // check prints them, then the board bulletin's, and the status the board run would end with.
 CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock);
+
+// A run refused before any configuration file is read, as the check tells it.
+CheckResult checkRefusal(const RunError& failure);
 
 }  // namespace daytally

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "common/run_error.h"
 
 namespace daytally {
 
@@ -8,5 +11,11 @@ namespace daytally {
 // or a name without ".CFG" that names nothing where its ".CFG" file is there, fails at once
 // with the words that tell what to type.
 std::string findConfigurationFile(const std::string& written);
+
+// Two or more arguments of which some, not all, name configuration files that exist are one
+// name joined by blanks, as a DOS command tail is. Where that name is no file either, the
+// failure of the run, which names the arguments that do not exist: most likely a slip in one
+// of a board's names. Nothing otherwise. `argv[0]` is the program (or the option before them).
+std::optional<RunError> mistypedBoard(int argc, const char* const* argv);
 
 }  // namespace daytally

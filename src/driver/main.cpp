@@ -11,6 +11,7 @@
 #include "console/terminal.h"
 #include "driver/board_run.h"
 #include "driver/check.h"
+#include "driver/configuration_name.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
 #include "driver/usage.h"
@@ -21,7 +22,9 @@ namespace {
 
 int runCheck(int argc, char** argv, const Clock& clock) {
     const auto board = boardConfigurations(argc - 1, argv + 1);
-    const CheckResult result = !board ? checkConfiguration(commandTail(argc - 1, argv + 1), clock)
+    const auto mistyped = board ? std::nullopt : mistypedBoard(argc - 1, argv + 1);
+    const CheckResult result = mistyped ? checkRefusal(*mistyped)
+                               : !board ? checkConfiguration(commandTail(argc - 1, argv + 1), clock)
                                : board->size() > 1 ? checkBoard(*board, clock)
                                                    : checkConfiguration(board->front(), clock);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
         if (board && board->size() > 1) {
             runBoard(*board, console, clock, note);
         } else {
+            if (const auto mistyped = mistypedBoard(argc, argv)) throw *mistyped;
             // Arguments that name one file however often are that file's own run.
             runDaytally(board ? board->front() : writtenArgument(commandTail(argc, argv)), console,
                         clock, note);

@@ -64,9 +64,9 @@ TEST(NormaliseSettings, PathsLoseTheirTrailingBlanksAndNothingElse) {
         normaliseSettings(settings);
         EXPECT_EQ(settings.activityLogPath, c.expectedLog) << c.logPath;
         EXPECT_EQ(settings.displayFilePath, c.expectedDisplay) << c.displayPath;
-        // The other values keep theirs: "Y " still does not list local logons.
+        // The SysOp's name keeps its blanks; line 5 loses them, as the paths do.
         EXPECT_EQ(settings.sysopName, "Jane Doe  ");
-        EXPECT_EQ(settings.showLocals, "Y ");
+        EXPECT_EQ(settings.showLocals, "Y");
     }
 }
 

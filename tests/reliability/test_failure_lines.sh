@@ -126,7 +126,7 @@ expect_line "a configuration file that is a directory" 2775 "$sysop_uid" as_syso
 
 # 3. What to type.
 expect_line "no argument" 2775 "$sysop_uid" as_sysop 64 \
-    "daytally: no configuration file named: daytally NODE1.CFG, or daytally --help" nothing
+    "daytally: no configuration file named: daytally NODE1.CFG, daytally /C to make one, or daytally --help" nothing
 expect_line "a name without .CFG" 2775 "$sysop_uid" as_sysop 53 \
     "daytally: configuration file NODE1: no such file (NODE1.CFG is there: did you mean it?)" \
     nothing NODE1
@@ -134,6 +134,6 @@ expect_line "a name without .CFG in lower case" 2775 "$sysop_uid" as_sysop 53 \
     "daytally: configuration file node1: no such file (NODE1.CFG is there: did you mean it?)" \
     nothing node1
 expect_line "a name without .CFG whose .CFG file is missing too" 2775 "$sysop_uid" as_sysop 53 \
-    "daytally: configuration file NODE3: no such file or directory" nothing NODE3
+    "daytally: configuration file NODE3: no such file or directory (daytally /C makes one)" nothing NODE3
 
 finish "each failure line names the paths as written and says how to mend it"
