@@ -83,7 +83,8 @@ void showClosingScreen(Screen& screen, std::string_view fileName) {
     screen.clearScreen();
     const std::string name(fileName);
     printLine(screen, "Config file " + name + " created.  Run Daytally as follows:");
-    printLine(screen, "DAYTALLY " + name + " <Enter>");
+    // The command as a Linux shell takes it; the report of a failure keeps its DOS words.
+    printLine(screen, "daytally " + name + " <Enter>");
     printLine(screen, "");
     printLine(screen, "Create additional .CFG files for other nodes.  Use a different name");
     printLine(screen, "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).");

@@ -206,7 +206,7 @@ TEST_F(CreationForm, ClosingScreen) {
     run(pass({"node1", "", "", "", "", "", ""}));
     const std::string expected[] = {
         "Config file NODE1.CFG created.  Run Daytally as follows:",
-        "DAYTALLY NODE1.CFG <Enter>",
+        "daytally NODE1.CFG <Enter>",
         "",
         "Create additional .CFG files for other nodes.  Use a different name",
         "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).",
@@ -245,7 +245,7 @@ TEST_F(CreationForm, FileNameFromTheFirstField) {
         EXPECT_EQ(dir.names(), std::vector<std::string>{c.written}) << c.what;
         EXPECT_EQ(dir.read(c.written), "A\r\n\r\n\r\n\r\n\r\n") << c.what;
         const std::string first = "Config file " + c.written + " created.";
-        const std::string second = "DAYTALLY " + c.written + " <Enter>";
+        const std::string second = "daytally " + c.written + " <Enter>";
         EXPECT_EQ(shown(screen(), 1, 1, first.size()), first) << c.what;
         EXPECT_EQ(shown(screen(), 2, 1, second.size() + 1), second + " ") << c.what;
         std::filesystem::remove(dir.file(c.written));
@@ -258,7 +258,7 @@ TEST_F(CreationForm, LongNameContinuesOnTheNextRow) {
     const std::string first = "Config file " + name + ".CFG created.  Run Daytally as follows:";
     EXPECT_EQ(shown(screen(), 1, 1, 80), first.substr(0, 80));
     EXPECT_EQ(shown(screen(), 2, 1, first.size() - 80), first.substr(80));
-    EXPECT_EQ(shown(screen(), 3, 1, 9), "DAYTALLY ");
+    EXPECT_EQ(shown(screen(), 3, 1, 9), "daytally ");
 }
 
 TEST_F(CreationForm, ReplacesAnExistingFileAndLeavesNothingElse) {
