@@ -81,13 +81,11 @@ TEST(ReadConfiguration, ByteOrderMarkAndNamesInUtf8) {
         // Paths are the file system's bytes, never converted.
         {"caf\xC3\xA9.log\r\n\xE2\x96\x91\xE2\x95\x90\r\nSam\r\nx\r\nY\r\n", "caf\xC3\xA9.log",
          "\xB0\xCD", "Sam", "x"},
-        // No byte order mark but at the very start; a name in code page 437 already stays.
+        // No byte order mark but at the very start: elsewhere it is a character like any other,
+        // which code page 437 lacks. A name in code page 437 already stays.
         {"a.log\r\n\xEF\xBB\xBF"
          "B\r\nCaf\x82\r\nx\r\nY\r\n",
-         "a.log",
-         "\xEF\xBB\xBF"
-         "B",
-         "Caf\x82", "x"},
+         "a.log", "?B", "Caf\x82", "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logPath);
