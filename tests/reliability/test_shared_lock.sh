@@ -27,26 +27,12 @@ fresh() {
     done
 }
 
-# Waits until the process is blocked opening a FIFO that has no other side.
-wait_for_fifo_open() {  # pid
-    local _
-    for _ in $(seq 200); do
-        [ "$(cat "/proc/$1/wchan" 2>/dev/null)" = wait_for_partner ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # A user outside the group holds an flock on the directory and tries the lock file too.
 fresh
 (exec setpriv --reuid="$outsider_uid" --regid="$outsider_uid" --clear-groups -- \
     flock --no-fork -x "$node" sleep 600) &
 pids+=($!)
-for _ in $(seq 200); do
-    flock -n "$node" true || break
-    sleep 0.05
-done
-flock -n "$node" true && fail "the outsider never took the flock"
+wait_until 10 eval '! flock -n "$node" true' || fail "the outsider never took the flock"
 start=$SECONDS
 sysop_run "$node" NODE1.CFG
 expect_status "the outsider's flock on the directory" 0
@@ -85,7 +71,7 @@ as_hostile mkfifo -m 0644 "$node/NODE1.LOG"
     "$program" NODE1.CFG >/dev/null 2>&1) &
 stuck=$!
 pids+=("$stuck")
-wait_for_fifo_open "$stuck" || fail "node 1 never waited for its log's writer"
+wait_until 10 waits_for_fifo_partner "$stuck" || fail "node 1 never waited for its log's writer"
 start=$SECONDS
 sysop_run "$node" NODE2.CFG
 expect_status "node 2 beside node 1 waiting for its log" 0
@@ -101,13 +87,13 @@ as_hostile mkfifo -m 0666 "$node/NODE1.BBS"
     cat "$node/NODE1.BBS" >"$world/read-by-hostile") &
 reader=$!
 pids+=("$reader")
-wait_for_fifo_open "$reader" || fail "the hostile user's reader never opened the FIFO"
+wait_until 10 waits_for_fifo_partner "$reader" || fail "the hostile user's reader never opened the FIFO"
 sysop_run "$node" NODE1.CFG
 expect_status "the hostile user's FIFO at the bulletin's name" 75
 [[ "$told" == *"NODE1.BBS"*"is a FIFO of uid $hostile_uid, so it is not written"* ]] ||
     fail "the hostile user's FIFO: the failure line: $told"
 # The reader still waits: nothing was opened for writing.
-[ "$(cat "/proc/$reader/wchan" 2>/dev/null)" = wait_for_partner ] || fail "the hostile user's FIFO was opened"
+waits_for_fifo_partner "$reader" || fail "the hostile user's FIFO was opened"
 kill "$reader"
 
 # A device of the hostile user's at the bulletin's name (one that writes nowhere, as /dev/null):
@@ -126,7 +112,7 @@ as_sysop mkfifo -m 0644 "$node/NODE1.BBS"
 (exec setpriv --reuid="$bbs_uid" --regid="$bbs_group" --clear-groups -- \
     cat "$node/NODE1.BBS" >"$world/read-by-bbs") &
 reader=$!
-wait_for_fifo_open "$reader" || fail "the BBS user's reader never opened the FIFO"
+wait_until 10 waits_for_fifo_partner "$reader" || fail "the BBS user's reader never opened the FIFO"
 sysop_run "$node" NODE1.CFG
 expect_status "the SysOp's own FIFO" 0
 wait "$reader" || true

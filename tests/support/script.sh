@@ -126,6 +126,11 @@ blocked_in_read() {  # pid
     return 1
 }
 
+# True while the process waits in the open of a FIFO that nobody has opened from the other side.
+waits_for_fifo_partner() {  # pid
+    [ "$(cat "/proc/$1/wchan" 2>/dev/null)" = wait_for_partner ]
+}
+
 # True once the process is stopped (kill -STOP) or has ended.
 is_stopped() {  # pid
     local state
