@@ -32,7 +32,9 @@ fresh
 (exec setpriv --reuid="$outsider_uid" --regid="$outsider_uid" --clear-groups -- \
     flock --no-fork -x "$node" sleep 600) &
 pids+=($!)
-wait_until 10 eval '! flock -n "$node" true' || fail "the outsider never took the flock"
+# shellcheck disable=SC2317  # asked by wait_until
+held_by_another() { ! flock -n "$1" true; }
+wait_until 10 held_by_another "$node" || fail "the outsider never took the flock"
 start=$SECONDS
 sysop_run "$node" NODE1.CFG
 expect_status "the outsider's flock on the directory" 0
@@ -41,27 +43,15 @@ check "the outsider's flock: no new bulletin" is_new_bulletin "$node/NODE1.BBS"
 [ ! -e "$node/ACTSCAN.LCK" ] || fail "the outsider's flock: the lock file was left"
 kill "${pids[-1]}"
 
-# While the SysOp's run holds the lock (its log a FIFO that is fed slowly), the lock file is
-# the group's to write and nobody else's even to read.
+# While a run of the SysOp's holds the lock (its log a FIFO that stays silent), the lock file
+# is the group's to write and nobody else's even to read.
 fresh
-rm "$node/NODE1.LOG"
-as_sysop mkfifo -m 0644 "$node/NODE1.LOG"
-(cd "$node" && exec setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- \
-    "$program" NODE1.CFG >/dev/null 2>"$world/.err1") &
-run=$!
-exec 3>"$node/NODE1.LOG"
-printf '%s\r\n' "---------- $today" >&3
-for _ in $(seq 200); do
-    [ -e "$node/ACTSCAN.DAT" ] && break
-    sleep 0.05
-done
+start_lock_holder "$program" "$node" setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- ||
+    fail "the SysOp's run on a FIFO log never took the lock"
 [ "$(stat -c '%u %a' "$node/ACTSCAN.LCK" 2>/dev/null)" = "$sysop_uid 660" ] ||
     fail "the lock file held: $(stat -c '%u %a' "$node/ACTSCAN.LCK" 2>&1)"
 as_outsider sh -c "exec 4<'$node/ACTSCAN.LCK'" 2>/dev/null && fail "the outsider could open the lock file"
-exec 3>&-
-status=0
-wait "$run" || status=$?
-[ "$status" = 0 ] || fail "the run on a FIFO log: exit status $status"
+release_lock_holder || fail "the run on a FIFO log: exit status $?"
 
 # The hostile user's FIFO in place of node 1's log: node 1 waits for its writer; node 2 goes on.
 fresh
