@@ -46,7 +46,8 @@ kill "${pids[-1]}"
 # While a run of the SysOp's holds the lock (its log a FIFO that stays silent), the lock file
 # is the group's to write and nobody else's even to read.
 fresh
-start_lock_holder "$program" "$node" setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- ||
+start_lock_holder "$program" "$node" \
+    setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- ||
     fail "the SysOp's run on a FIFO log never took the lock"
 [ "$(stat -c '%u %a' "$node/ACTSCAN.LCK" 2>/dev/null)" = "$sysop_uid 660" ] ||
     fail "the lock file held: $(stat -c '%u %a' "$node/ACTSCAN.LCK" 2>&1)"
@@ -77,7 +78,8 @@ as_hostile mkfifo -m 0666 "$node/NODE1.BBS"
     cat "$node/NODE1.BBS" >"$world/read-by-hostile") &
 reader=$!
 pids+=("$reader")
-wait_until 10 waits_for_fifo_partner "$reader" || fail "the hostile user's reader never opened the FIFO"
+wait_until 10 waits_for_fifo_partner "$reader" ||
+    fail "the hostile user's reader never opened the FIFO"
 sysop_run "$node" NODE1.CFG
 expect_status "the hostile user's FIFO at the bulletin's name" 75
 [[ "$told" == *"NODE1.BBS"*"is a FIFO of uid $hostile_uid, so it is not written"* ]] ||
