@@ -27,6 +27,15 @@ fresh() {
     done
 }
 
+# The SysOp's run of a node ends well, with its new bulletin, and is not held up.
+run_goes_on() {  # what, node number
+    local start=$SECONDS
+    sysop_run "$node" "NODE$2.CFG"
+    expect_status "$1" 0
+    [ $((SECONDS - start)) -lt 30 ] || fail "$1: the run was held up for $((SECONDS - start)) s"
+    check "$1: no new bulletin" is_new_bulletin "$node/NODE$2.BBS"
+}
+
 # A user outside the group holds an flock on the directory and tries the lock file too.
 fresh
 (exec setpriv --reuid="$outsider_uid" --regid="$outsider_uid" --clear-groups -- \
@@ -35,11 +44,7 @@ pids+=($!)
 # shellcheck disable=SC2317  # asked by wait_until
 held_by_another() { ! flock -n "$1" true; }
 wait_until 10 held_by_another "$node" || fail "the outsider never took the flock"
-start=$SECONDS
-sysop_run "$node" NODE1.CFG
-expect_status "the outsider's flock on the directory" 0
-[ $((SECONDS - start)) -lt 30 ] || fail "the outsider's flock held the run up for $((SECONDS - start)) s"
-check "the outsider's flock: no new bulletin" is_new_bulletin "$node/NODE1.BBS"
+run_goes_on "the outsider's flock on the directory" 1
 [ ! -e "$node/ACTSCAN.LCK" ] || fail "the outsider's flock: the lock file was left"
 kill "${pids[-1]}"
 
@@ -63,11 +68,7 @@ as_hostile mkfifo -m 0644 "$node/NODE1.LOG"
 stuck=$!
 pids+=("$stuck")
 wait_until 10 waits_for_fifo_partner "$stuck" || fail "node 1 never waited for its log's writer"
-start=$SECONDS
-sysop_run "$node" NODE2.CFG
-expect_status "node 2 beside node 1 waiting for its log" 0
-[ $((SECONDS - start)) -lt 30 ] || fail "node 2 was held up for $((SECONDS - start)) s"
-check "node 2: no new bulletin" is_new_bulletin "$node/NODE2.BBS"
+run_goes_on "node 2 beside node 1 waiting for its log" 2
 kill "$stuck"
 wait "$stuck" 2>/dev/null || true
 
