@@ -115,10 +115,8 @@ TEST(BoardArguments, OneNameJoinedByBlanksStays) {
     EXPECT_TRUE(dir.exists("MINE.BBS"));
     const RunResult none = runProgram(dir, {"NO1.CFG", "NO2.CFG"});
     EXPECT_EQ(none.status, 53);
-    EXPECT_EQ(
-        none.detail,
-        "daytally: configuration file NO1.CFG NO2.CFG: no such file or directory (daytally /C "
-        "makes one)");
+    EXPECT_EQ(none.detail,
+              "daytally: configuration file NO1.CFG NO2.CFG: no such file (daytally /C makes one)");
 }
 
 }  // namespace

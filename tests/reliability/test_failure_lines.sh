@@ -177,6 +177,6 @@ expect_line "a name without .CFG in lower case" 2775 "$sysop_uid" as_sysop 53 \
     "daytally: configuration file node1: no such file (NODE1.CFG is there: did you mean it?)" \
     nothing node1
 expect_line "a name without .CFG whose .CFG file is missing too" 2775 "$sysop_uid" as_sysop 53 \
-    "daytally: configuration file NODE3: no such file or directory (daytally /C makes one)" nothing NODE3
+    "daytally: configuration file NODE3: no such file (daytally /C makes one)" nothing NODE3
 
 finish "each failure line names the paths as written and says how to mend it"

@@ -1,16 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "common/run_error.h"
 
 namespace daytally {
-
-// The configuration file named on the command line, as resolveWrittenPath finds it. No name,
-// or a name without ".CFG" that names nothing where its ".CFG" file is there, fails at once
-// with the words that tell what to type.
-std::string findConfigurationFile(const std::string& written);
 
 // Two or more arguments of which some, not all, name configuration files that exist are one
 // name joined by blanks, as a DOS command tail is. Where that name is no file either, the
