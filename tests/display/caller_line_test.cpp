@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/asked_day.h"
 #include "common/run_error.h"
 #include "display_fixture.h"
 
@@ -342,6 +343,33 @@ TEST(CallerLine, WhichCallsAreListed) {
         EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
         EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
         EXPECT_EQ(f.run.progress.count(), 2);
+    }
+}
+
+// A day asked for is one whole day: its calls, remote or local, with its year; and it heads the
+// statistics whatever other day's call came last.
+TEST(CallerLine, ADayAskedForListsThatWholeDayOnly) {
+    const struct {
+        const char* what;
+        std::string logon;
+        bool listed;
+    } cases[] = {
+        {"remote of the day", logonLine("JOHN Q PUBLIC"), true},
+        {"remote, the day of another year",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/88"), false},
+        {"local of the day", localLogonLine("SAM SYSOP"), true},
+        {"local, the day of another year", localLogonLine("SAM SYSOP", "SYSOP", "12/21/91"), false},
+        {"remote, another day", logonLine("JOHN Q PUBLIC", "REGULAR", "HOME", "12/22/92"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayFixture f;
+        f.run.day = parseDay("12/21/92");
+        f.run.startDateField = "12/21/92";
+        f.writeCallerLine(c.logon, carrierSignOff, SignOffKind::CarrierDrop);
+        EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
+        EXPECT_EQ(f.callers.logonDate(), "12/21/92");
     }
 }
 

@@ -179,3 +179,28 @@ TEST(LineKinds, LinesThatShowAnEarlierYear) {
 
 }  // namespace
 }  // namespace daytally
+
+namespace daytally {
+namespace {
+
+// One day on is a later date for the part of a day asked for.
+TEST(LineKinds, LinesThatShowALaterDay) {
+    const struct {
+        std::string_view line;
+        bool later;
+    } cases[] = {
+        {"00:05 A [X] - B at 2400 bps 12/26/25", true},
+        {"---------- 12/26/25", true},
+        {"Saturday 01/02/27", true},
+        {"00:05 A [X] - B at 2400 bps 12/25/25", false},
+        {"00:05 A [X] - B at 2400 bps 12/24/25", false},
+        {"00:05 EVENT next 12/26/25", false},
+        {"   Bulletin of 12/26/25", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LaterDateWatch("---------- 12/25/25", 1).showsLaterDate(c.line), c.later)
+            << c.line;
+}
+
+}  // namespace
+}  // namespace daytally
