@@ -127,7 +127,7 @@ TEST(AnyDay, ADayOfALogKeptForYears) {
 TEST(AnyDay, ADayNotInTheLogEndsWith62) {
     TempDir dir;
     stageNode(dir, stamped("anyday/years.log"));
-    const std::string absent = logDate({.yearsBack = 3});
+    const std::string absent = logDate({.yearsBack = 1, .daysOn = 2});
     const Lines args = {"--day", absent, "NODE1.CFG"};
     const RunResult check = runProgram(dir, {"--check", "--day", absent, "NODE1.CFG"});
     EXPECT_TRUE(reports(check, "start line of " + absent + ": none in the log (error 62)"))
