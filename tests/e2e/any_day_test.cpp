@@ -220,6 +220,12 @@ TEST(AnyDay, ABulletinPathForABoard) {
     EXPECT_EQ(dir.read("BOARD.BBS"), board);
     EXPECT_EQ(dir.read("BULLETIN.ANS"), "the old bulletin\r\n");
     EXPECT_FALSE(dir.exists("NODE2.BBS"));
+    // The board's bulletin of yesterday, of which node 2's log holds nothing: node 1's own.
+    const RunResult day = checkThenRun(
+        dir, {"--day", "yesterday", "--bulletin", "YESTERDAY.BBS", "NODE1.CFG", "NODE2.CFG"});
+    EXPECT_EQ(day.status, 0) << day.detail;
+    EXPECT_EQ(dir.read("YESTERDAY.BBS"), stamped("anyday/yesterday.ans"));
+    EXPECT_EQ(dir.read("BULLETIN.ANS"), "the old bulletin\r\n");
 }
 
 // A bulletin path over one of the run's own files is refused, as line 4's would be.
