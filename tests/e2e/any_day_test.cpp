@@ -103,7 +103,7 @@ TEST(AnyDay, YesterdayFromALogThatRunsOnIntoToday) {
     // Three lines of yesterday, today's heading, the BBS's line and the sign-off; and the start
     // line's step.
     EXPECT_EQ(run.out, completedScreen(7, 1));
-    // The same day by its date, in both forms.
+    // The same day by its date, in both forms (YY of 00-79 stands for 20YY, as the log reads it).
     const std::string year = "20" + yesterday.substr(6, 2);
     for (const std::string& day :
          {yesterday, year + "-" + yesterday.substr(0, 2) + "-" + yesterday.substr(3, 2)}) {
