@@ -30,7 +30,7 @@ cron_lines() {
 }
 
 # A BBS directory as the documents lay it out: the nodes in /srv/bbs, or each in its own
-# directory below it; BOARD.CFG is node 1's with the board bulletin on line 4.
+# directory below it.
 lay_out_bbs() {  # directory
     local bbs=$1 node
     rm -rf "$bbs"
@@ -42,7 +42,6 @@ lay_out_bbs() {  # directory
             >"$bbs/NODE$node.CFG"
         cp "$bbs/NODE$node.LOG" "$bbs/NODE$node.CFG" "$bbs/node$node/"
     done
-    printf '%s\r\n' NODE1.LOG "The Lighthouse BBS" "Dave Morgan" BOARD.BBS Y >"$bbs/BOARD.CFG"
 }
 
 count=0

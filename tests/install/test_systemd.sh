@@ -24,8 +24,8 @@ grep -qx 'WantedBy=timers.target' "$timer" || fail "the timer is not wanted by t
 # a minute after the nodes' own.
 board_service=$units/daytally-board.service
 board_timer=$units/daytally-board.timer
-grep -qx 'ExecStart=/usr/bin/daytally NODE1.CFG NODE2.CFG' "$board_service" ||
-    fail "the board's ExecStart is not /usr/bin/daytally NODE1.CFG NODE2.CFG"
+grep -qx 'ExecStart=/usr/bin/daytally --bulletin BOARD.BBS NODE1.CFG NODE2.CFG' "$board_service" ||
+    fail "the board's ExecStart is not /usr/bin/daytally --bulletin BOARD.BBS NODE1.CFG NODE2.CFG"
 for line in WorkingDirectory=/srv/bbs Type=oneshot User=bbs Group=bbs; do
     grep -qx "$line" "$board_service" || fail "the board's service lacks $line"
 done
@@ -56,14 +56,15 @@ status=0
 [ -s "$tmp/bbs/CALLERS.BBS" ] || fail "no bulletin written"
 
 # The board's command, for the sample node and a second node of its own, writes the board's
-# bulletin with the calls of both.
+# bulletin with the calls of both, and leaves node 1's own as it was.
 sed "s|NODE1.LOG|NODE2.LOG|; s|CALLERS.BBS|CALLERS2.BBS|" "$tmp/bbs/NODE1.CFG" >"$tmp/bbs/NODE2.CFG"
 sed "s|JOHN Q PUBLIC|JANE Q PUBLIC|" "$tmp/bbs/NODE1.LOG" >"$tmp/bbs/NODE2.LOG"
-rm "$tmp/bbs/CALLERS.BBS"
+node1_before=$(cksum <"$tmp/bbs/CALLERS.BBS")
 command=$(sed -n 's/^ExecStart=//p' "$tmp/units/daytally-board.service")
 status=0
 (cd "$tmp/bbs" && $command </dev/null >"$tmp/out" 2>"$tmp/err") || status=$?
 [ "$status" -eq 0 ] || fail "$command ended with $status: $(cat "$tmp/err")"
-grep -q "Number of Calls.:@0B@ 28" "$tmp/bbs/CALLERS.BBS" || fail "the board's bulletin does not list both nodes' calls"
-grep -q "JANE Q PUBLIC" "$tmp/bbs/CALLERS.BBS" || fail "the board's bulletin lacks node 2"
+grep -q "Number of Calls.:@0B@ 28" "$tmp/bbs/BOARD.BBS" || fail "the board's bulletin does not list both nodes' calls"
+grep -q "JANE Q PUBLIC" "$tmp/bbs/BOARD.BBS" || fail "the board's bulletin lacks node 2"
+[ "$(cksum <"$tmp/bbs/CALLERS.BBS")" = "$node1_before" ] || fail "the board's run changed node 1's bulletin"
 echo "PASS: systemd units"
