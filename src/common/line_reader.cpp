@@ -15,8 +15,9 @@
 namespace daytally {
 
 namespace {
-constexpr std::size_t blockSize = 256 * 1024;
-constexpr std::size_t room = blockSize + LineReader::maxLineLength + 1;
+constexpr std::size_t roomFor(std::size_t blockSize) {
+    return blockSize + LineReader::maxLineLength + 1;
+}
 // The line ends are marked 64 bytes at a time; the last word may reach past the bytes read.
 constexpr std::size_t overRead = 64;
 constexpr char endOfFileMark = 26;
@@ -25,8 +26,9 @@ constexpr char endOfFileMark = 26;
 LineReader::LineReader(std::string_view name)
     : owned_(openForReading(name)),
       fd_(owned_.get()),
-      buffer_(room + overRead),
-      ends_(room / 64 + 1) {
+      room_(roomFor(defaultBlockSize)),
+      buffer_(room_ + overRead),
+      ends_(room_ / 64 + 1) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
     // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
     struct stat info {};
@@ -36,8 +38,13 @@ LineReader::LineReader(std::string_view name)
     mayWait_ = fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-LineReader::LineReader(int fd, off_t length)
-    : fd_(fd), buffer_(room + overRead), ends_(room / 64 + 1), sizeAtOpen_(length) {}
+LineReader::LineReader(int fd, off_t start, off_t length, std::size_t blockSize)
+    : fd_(fd),
+      room_(roomFor(blockSize)),
+      buffer_(room_ + overRead),
+      ends_(room_ / 64 + 1),
+      position_(start),
+      sizeAtOpen_(length < 0 ? -1 : start + length) {}
 
 void LineReader::close() {
     owned_.reset();
@@ -78,7 +85,7 @@ bool LineReader::fill() {
         begin_ = 0;
         marked = 0;
     }
-    ssize_t got = readMore(buffer_.data() + end_, room - end_);
+    ssize_t got = readMore(buffer_.data() + end_, room_ - end_);
     if (got == 0) {
         eof_ = true;
         return false;

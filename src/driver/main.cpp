@@ -9,7 +9,6 @@
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
-#include "driver/board_run.h"
 #include "driver/check.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
@@ -20,10 +19,7 @@ using namespace daytally;
 namespace {
 
 int runCheck(int argc, char** argv, const Clock& clock) {
-    const auto board = boardConfigurations(argc - 1, argv + 1);
-    const CheckResult result = !board ? checkConfiguration(commandTail(argc - 1, argv + 1), clock)
-                               : board->size() > 1 ? checkBoard(*board, clock)
-                                                   : checkConfiguration(board->front(), clock);
+    const CheckResult result = check(runConfigurations(argc - 1, argv + 1), clock);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
     return result.status;
 }
@@ -51,14 +47,7 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
-        const auto board = boardConfigurations(argc, argv);
-        if (board && board->size() > 1) {
-            runBoard(*board, console, clock, note);
-        } else {
-            // Arguments that name one file however often are that file's own run.
-            runDaytally(board ? board->front() : writtenArgument(commandTail(argc, argv)), console,
-                        clock, note);
-        }
+        runDaytally(runConfigurations(argc, argv), console, clock, note);
     } catch (const RunError& failure) {
         status = failure.code;
         show = failure.code != error::outOfMemory;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/line_reader.h"
 #include "common/line_writer.h"
-#include "scan/run.h"
-#include "scan/scan_file.h"
+#include "common/settings.h"
+#include "console/progress.h"
+#include "scan/scanned_day.h"
 
 namespace daytally {
 
@@ -17,37 +16,20 @@ namespace daytally {
 // for a single run, or nothing, as for one node of a board.
 enum class NoLineOfToday { Fails, AddsNothing };
 
-// Hands the first dated line of today's day (run.today) in `log` and every later line that goes
-// to the scan file to `copy`, counting the events of every line from that one on and stepping
-// `tally` for every line read; 62 when no line of today comes. A later line that shows the start
-// line to be today's day of an earlier year (EarlierYearWatch) puts the counts back, calls
-// `startOver` to drop what was copied, and the search for the start line goes on from the next
-// line. Returns the number of the start line in force; 0 where `none` lets a log without a line
-// of today add nothing.
-long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
+// Hands the first dated line of today's day (day.today) in `log` and every later line that goes
+// to the scan file to `copy`, counting the events of every line from that one on into
+// day.counters and stepping `tally` for every line read; 62 when no line of today comes. A later
+// line that shows the start line to be today's day of an earlier year (EarlierYearWatch) puts
+// the counts back, calls `startOver` to drop what was copied, and the search for the start line
+// goes on from the next line. Returns the number of the start line in force; 0 where `none` lets
+// a log without a line of today add nothing.
+long long copyToday(ScannedDay& day, LineReader& log, ProgressTally& tally, const LineSink& copy,
                     const std::function<void()>& startOver,
                     NoLineOfToday none = NoLineOfToday::Fails);
 
-// Copies today's relevant lines of the activity log into ACTSCAN.DAT in the current directory,
-// counting the day's events and stepping the progress display for every line. The scan file
-// stays open in run.scanFile for the writing phase, with the length written in
-// run.scanFileLength.
-void scanActivityLog(Run& run);
-
-// The steps of the scan, for a run that scans several logs into one scan file.
 // The log's path as the configuration file has it, tried before the upper-cased one.
 std::string_view writtenLogPath(const Settings& settings);
 // The path the log of `settings` is opened by: as written, else upper-cased, else matched.
 std::string activityLogPathOf(const Settings& settings);
-// Opens the log at `logPath` for the run's settings, noting it for the words of a failure and
-// drawing `tally` before each read; its identity goes to run.activityLog.
-std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
-                                            const std::string& logPath);
-// Copies today's part of `log` (opened at `logPath`) through `scanFile` (writing the open scan file
-// `scanFd`), which a scan that starts over cuts back to `partStart`, where this log's part began;
-// closes the log and writes out the buffer. Returns as copyToday.
-long long copyTodayToScanFile(Run& run, LineReader& log, const std::string& logPath,
-                              ProgressTally& tally, LineWriter& scanFile, int scanFd,
-                              off_t partStart, NoLineOfToday none = NoLineOfToday::Fails);
 
 }  // namespace daytally

@@ -30,8 +30,8 @@ class ScanActivityLog : public testing::InTempDirectory {
     void scan(const std::string& log) {
         dir.write("node1.log", log);
         fresh = std::make_unique<testing::RunFixture>(*date);
-        fresh->run.settings.activityLogPath = "NODE1.LOG";
-        scanActivityLog(run());
+        fresh->node.settings.activityLogPath = "NODE1.LOG";
+        fresh->scan();
     }
     int failureCode(const std::string& log) {
         try {
@@ -45,7 +45,7 @@ class ScanActivityLog : public testing::InTempDirectory {
     std::string progressText() const {
         return std::string(fresh->console.screen.rowBytes(1).substr(39, 20));
     }
-    daytally::Run& run() { return fresh->run; }
+    testing::RunFixture& run() { return *fresh; }
 
     const Clock* date = &testing::RunFixture::fixedDate;
     std::unique_ptr<testing::RunFixture> fresh = std::make_unique<testing::RunFixture>();
@@ -93,7 +93,7 @@ TEST_F(ScanActivityLog, CopiesTodaysTimeStampedLinesAndCountsFromTheStartLineOn)
     expected[Counter::filesUploaded] = 1;
     expected[Counter::calls2400] = 1;
     expected[Counter::calls9600] = 1;
-    EXPECT_EQ(run().counters, expected);
+    EXPECT_EQ(run().day.counters, expected);
     // Every line read, and once more for the start line.
     EXPECT_EQ(progressText(), "Reading Line: 23    ");
     EXPECT_EQ(run().progress.count(), 24);
@@ -154,7 +154,7 @@ TEST_F(ScanActivityLog, ReadsTheDateOnceAsTheScanBegins) {
     date = &midnight;
     scan(crlf({"A 12/21/92", "B 12/20/92", "C 12/21/92", "10:00 X"}));
     EXPECT_EQ(scanFile(), crlf({"B 12/20/92", "10:00 X"}));
-    EXPECT_EQ(run().today, "12-20-1992");
+    EXPECT_EQ(run().day.today, "12-20-1992");
     EXPECT_EQ(midnight.readings(), 1);
 }
 
@@ -217,9 +217,8 @@ TEST_F(ScanActivityLog, StartsOverWhereALaterLineShowsAnEarlierYear) {
         expected[Counter::bulletinsRead] = c.bulletins;
         expected[Counter::calls2400] = std::ranges::count_if(
             c.scanned, [](const std::string& line) { return line.find("2400 bps") != line.npos; });
-        EXPECT_EQ(run().counters, expected);
+        EXPECT_EQ(run().day.counters, expected);
         EXPECT_EQ(run().progress.count(), c.lastCount + 1);
-        EXPECT_EQ(run().startDateField, dateField(c.scanned.front()));
     }
 }
 
@@ -263,10 +262,10 @@ TEST_F(ScanActivityLog, ALogThatCannotBeOpenedCreatesNoScanFile) {
         {"", error::badFileName},
     };
     for (const auto& c : cases) {
-        run().settings.activityLogPath = c.path;
+        run().node.settings.activityLogPath = c.path;
         int code = 0;
         try {
-            scanActivityLog(run());
+            fresh->scan();
         } catch (const RunError& e) {
             code = e.code;
         }
@@ -328,7 +327,7 @@ TEST_F(ScanActivityLog, NeverWritesThroughWhatStandsUnderTheScanFilesName) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(secret));
         }
-        run().scanFile.reset();
+        run().day.scanFile.reset();
         std::filesystem::remove(dir.file("ACTSCAN.DAT"));
     }
 }
@@ -352,10 +351,10 @@ TEST_F(ScanActivityLog, NeverRemovesItsOwnInputs) {
         dir.write("ACTSCAN.DAT", log);
         std::filesystem::create_symlink("ACTSCAN.DAT", dir.file("LOG.LNK"));
         fresh = std::make_unique<testing::RunFixture>();
-        run().settings.activityLogPath = c.logPath;
-        run().configurationPath = c.configurationPath;
+        run().node.settings.activityLogPath = c.logPath;
+        run().node.configurationPath = c.configurationPath;
         try {
-            scanActivityLog(run());
+            fresh->scan();
             ADD_FAILURE() << "the scan ran";
         } catch (const RunError& e) {
             EXPECT_EQ(e.code, error::accessDenied);
@@ -385,9 +384,9 @@ TEST_F(ScanActivityLog, NeverRemovesTheLastNameOfAFileToKeep) {
 TEST_F(ScanActivityLog, OpensTheLogByItsNameAsWritten) {
     dir.write("x-\xC3\xA4.log", crlf({"--- 12/21/92", "10:00 FORGED"}));
     dir.write("x-\xC3\xA5.log", crlf({"--- 12/21/92", "10:00 REAL"}));
-    run().settings.activityLogPathAsWritten = "x-\xC3\xA5.log";
-    run().settings.activityLogPath = upperCaseText("x-\xC3\xA5.log");
-    scanActivityLog(run());
+    run().node.settings.activityLogPathAsWritten = "x-\xC3\xA5.log";
+    run().node.settings.activityLogPath = upperCaseText("x-\xC3\xA5.log");
+    fresh->scan();
     EXPECT_EQ(scanFile(), crlf({"--- 12/21/92", "10:00 REAL"}));
 }
 
