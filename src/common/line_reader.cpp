@@ -26,9 +26,10 @@ constexpr char endOfFileMark = 26;
 LineReader::LineReader(std::string_view name)
     : owned_(openForReading(name)),
       fd_(owned_.get()),
+      blockSize_(defaultBlockSize),
       room_(roomFor(defaultBlockSize)),
-      buffer_(room_ + overRead),
-      ends_(room_ / 64 + 1) {
+      buffer_(std::make_unique_for_overwrite<char[]>(room_ + overRead)),
+      ends_(std::make_unique_for_overwrite<std::uint64_t[]>(room_ / 64 + 1)) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
     // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
     struct stat info {};
@@ -40,9 +41,10 @@ LineReader::LineReader(std::string_view name)
 
 LineReader::LineReader(int fd, off_t start, off_t length, std::size_t blockSize)
     : fd_(fd),
+      blockSize_(blockSize),
       room_(roomFor(blockSize)),
-      buffer_(room_ + overRead),
-      ends_(room_ / 64 + 1),
+      buffer_(std::make_unique_for_overwrite<char[]>(room_ + overRead)),
+      ends_(std::make_unique_for_overwrite<std::uint64_t[]>(room_ / 64 + 1)),
       position_(start),
       sizeAtOpen_(length < 0 ? -1 : start + length) {}
 
@@ -80,26 +82,28 @@ bool LineReader::fill() {
     if (eof_) return false;
     std::size_t marked = end_;  // the bytes before it have their line ends marked
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
         marked = 0;
     }
-    ssize_t got = readMore(buffer_.data() + end_, room_ - end_);
+    ssize_t got = readMore(buffer_.get() + end_, std::min(room_ - end_, blockSize_));
     if (got == 0) {
         eof_ = true;
         return false;
     }
     const char* mark = static_cast<const char*>(
-        std::memchr(buffer_.data() + end_, endOfFileMark, static_cast<std::size_t>(got)));
+        std::memchr(buffer_.get() + end_, endOfFileMark, static_cast<std::size_t>(got)));
     if (mark != nullptr) {
-        got = mark - (buffer_.data() + end_);
+        got = mark - (buffer_.get() + end_);
         eof_ = true;
     }
     end_ += static_cast<std::size_t>(got);
     position_ += static_cast<off_t>(got);
+    // The last word marked reaches past the bytes read: into bytes of no line end.
+    std::memset(buffer_.get() + end_, 0, overRead);
     const std::size_t first = marked / 64;
-    markLineEnds(buffer_.data() + first * 64, ends_.data() + first, (end_ + 63) / 64 - first);
+    markLineEnds(buffer_.get() + first * 64, ends_.get() + first, (end_ + 63) / 64 - first);
     return got > 0;
 }
 
@@ -148,7 +152,7 @@ void LineReader::passLineEnd(std::size_t at) {
 // than the longest line.
 std::string_view LineReader::takeLine() {
     for (;;) {
-        const char* from = buffer_.data() + begin_;
+        const char* from = buffer_.get() + begin_;
         const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
         const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
         // A line of exactly maxLineLength followed by its end comes out whole, not as a piece
@@ -160,8 +164,7 @@ std::string_view LineReader::takeLine() {
         if (end_ - begin_ <= maxLineLength && fill()) continue;
         // A piece of an overlong line, or the last line without an end; a fill that found no
         // more bytes may still have moved the unread ones.
-        const std::string_view line(buffer_.data() + begin_,
-                                    std::min(end_ - begin_, maxLineLength));
+        const std::string_view line(buffer_.get() + begin_, std::min(end_ - begin_, maxLineLength));
         begin_ += line.size();
         return line;
     }

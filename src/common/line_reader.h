@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,10 +80,12 @@ class LineReader {
     std::string subject_;
     std::function<void()> beforeWaiting_;
     std::function<void()> beforeReading_;
-    bool mayWait_ = false;  // not a regular file: a read may wait for its writer
-    std::size_t room_;      // a block and the longest line
-    std::vector<char> buffer_;
-    std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
+    bool mayWait_ = false;   // not a regular file: a read may wait for its writer
+    std::size_t blockSize_;  // the most one read asks for
+    std::size_t room_;       // a block and the longest line
+    // Left unfilled when made: a reader of five lines touches no more than the pages it reads into.
+    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<std::uint64_t[]> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     off_t position_ = 0;     // the offset in the file of buffer_[end_]
