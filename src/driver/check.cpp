@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,17 +20,15 @@
 #include "common/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
+#include "console/progress.h"
 #include "common/write_permission.h"
-#include "console/console.h"
 #include "console/cp437.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
-#include "driver/configuration.h"
 #include "driver/configuration_name.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
-#include "scan/board_scan.h"
 #include "scan/line_kinds.h"
 #include "scan/node.h"
 #include "scan/scan_file.h"

@@ -92,6 +92,12 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          {"NODE9.CFG"},
          53,
          "configuration file NODE9.CFG: no such file or directory (error 53)"},
+        {"a name without its .CFG",
+         [](Node&, const TempDir&) {},
+         {"NODE1"},
+         53,
+         "configuration file NODE1: no such file (NODE1.CFG is there: did you mean it?) (error "
+         "53)"},
         {"four lines",
          [](Node& n, const TempDir&) { n.config.pop_back(); },
          {"NODE1.CFG"},
