@@ -20,9 +20,9 @@
 #include "common/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
-#include "console/progress.h"
 #include "common/write_permission.h"
 #include "console/cp437.h"
+#include "console/progress.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
@@ -105,15 +105,16 @@ std::string wordsOf(const RunError& failure, const FailureNote& note = {}) {
 
 // A failure told as a sentence of its own stands alone, as on the run's failure line; so does
 // a missing directory on the way, which the run tells by the directory where `note` (what the
-// run notes at that step) names the file.
+// run notes at that step) names the file. The names in the run's words are shown as any.
 void failWith(Check& check, const std::string& what, const RunError& failure,
               const FailureNote& note = {}) {
     if (failure.code == error::pathNotFound && failure.subject.empty() && !note.what.empty()) {
         const std::string line = failureLine(failure, note);
-        check.fail(line.substr(line.find(' ') + 1), failure.code);
+        check.fail(shown(line.substr(line.find(' ') + 1)), failure.code);
         return;
     }
-    check.fail(failure.detail.empty() ? what + ": " + wordsOf(failure, note) : failure.detail,
+    check.fail(failure.detail.empty() ? what + ": " + shown(wordsOf(failure, note))
+                                      : shown(failure.detail),
                failure.code);
 }
 
