@@ -44,7 +44,7 @@ class NodeCursor {
     NodeCursor(const BoardNode& node, const ScanPart& part, ScannedDay& day, ProgressTally& tally,
                std::size_t blockSize)
         : part_(day.scanFile.get(), part.start, part.length, blockSize),
-          callers_(day.counters, day.today, node.settings.showLocals, tally,
+          callers_(day, node.settings.showLocals, tally,
                    [this](std::string_view line) { take(line); }) {
         part_.describeAs(std::string("scan file ") + scanFileName);
     }
@@ -200,7 +200,8 @@ std::string mergeCallerLines(const std::vector<BoardNode>& nodes, ScannedDay& da
             waiting.dropFirst();
         }
     }
-    if (lastDate) return *lastDate;
+    // A day asked for is its own heading, as its start line has it.
+    if (lastDate && !day.wholeDay) return *lastDate;
     // Every part begins with its start line, which the first advance has read.
     return cursors.empty() ? std::string() : cursors.front()->startDate();
 }

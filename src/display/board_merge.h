@@ -15,8 +15,8 @@ namespace daytally {
 // their bytes; nodes in the order given where times are equal), counting the calls into
 // day.counters and stepping `tally` for every sign-off line. The parts are read from
 // day.scanFile as the merge goes, one position in the file per node. Returns the date that
-// heads the statistics: the logon date of the last caller line written; with none, the start
-// line's date field of the first node whose part has one.
+// heads the statistics: the logon date of the last caller line written; with none, or for a
+// day asked for, the start line's date field of the first node whose part has one.
 std::string mergeCallerLines(const std::vector<BoardNode>& nodes, ScannedDay& day,
                              ProgressTally& tally, const LineSink& writeLine);
 

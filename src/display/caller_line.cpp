@@ -114,10 +114,10 @@ void fitNameBesidePlace(CallTexts& texts) {
 }
 
 // Counts the call and picks its form, or nothing when it is not listed.
-std::optional<LineForm> listCall(std::string_view today, std::string_view showLocals,
+std::optional<LineForm> listCall(std::string_view today, bool wholeDay, std::string_view showLocals,
                                  DailyCounters& counters, const CallFields& fields,
                                  SignOffKind kind) {
-    const auto form = formOf(fields, today, showLocals);
+    const auto form = formOf(fields, today, showLocals, wholeDay);
     if (!form) return std::nullopt;
     ++counters[Counter::callCount];
     if (*form == LineForm::Local) return form;
@@ -246,12 +246,13 @@ void writeLineOf(const LineSink& writeLine, const CallTexts& texts, SignOffKind 
 }  // namespace
 
 std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
-                               std::string_view showLocals) {
+                               std::string_view showLocals, bool wholeDay) {
+    // A call of another day is no call of the bulletin's day, local or remote.
+    if (!isTheDay(fields.logonDate, today, wholeDay)) return std::nullopt;
     if (fields.local) {
         if (showLocals != "Y") return std::nullopt;
         return LineForm::Local;
     }
-    if (!isTodaysDay(fields.logonDate, today)) return std::nullopt;
     return fields.newUser ? LineForm::NewUser : LineForm::Regular;
 }
 
@@ -269,7 +270,8 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
                                   SignOffKind kind) {
     if (const auto fields = callFields(logonLine, signOffLine, kind)) {
         logonDate_.assign(fields->logonDate);
-        if (const auto form = listCall(today_, showLocals_, counters_, *fields, kind)) {
+        if (const auto form =
+                listCall(day_.today, day_.wholeDay, showLocals_, day_.counters, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
             fitNameBesidePlace(texts);
             texts.unshownBytes = holdsUnshownBytes(logonLine) || holdsUnshownBytes(signOffLine);

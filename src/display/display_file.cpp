@@ -31,11 +31,22 @@ OwnFiles ownFiles(const std::vector<BoardNode>& nodes, const ScannedDay& day) {
     return own;
 }
 
+const std::string& displayPathOf(const std::optional<std::string>& bulletin,
+                                 const Settings& settings) {
+    return bulletin ? *bulletin : settings.displayFilePath;
+}
+
+void noteDisplayFile(FailureNote& note, const BoardNode& node,
+                     const std::optional<std::string>& bulletin) {
+    noteFile(note, node, "display file", displayPathOf(bulletin, node.settings), 4);
+    if (bulletin) note.origin = "--bulletin";
+}
+
 void writeDisplayFile(const std::vector<BoardNode>& nodes, ScannedDay& day,
-                      const WritingCalls& calls) {
+                      const std::optional<std::string>& bulletin, const WritingCalls& calls) {
     const BoardNode& head = nodes.front();
-    noteFile(calls.note, head, "display file", head.settings.displayFilePath, 4);
-    DisplayTarget target(head.settings.displayFilePath, ownFiles(nodes, day));
+    noteDisplayFile(calls.note, head, bulletin);
+    DisplayTarget target(displayPathOf(bulletin, head.settings), ownFiles(nodes, day));
     target.beforeWritingDirectly(calls.presentNow);
     composeDisplayFile(nodes, day, calls.tally,
                        [&target](std::string_view line) { target.writeLine(line); });

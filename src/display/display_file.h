@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/line_writer.h"
@@ -21,6 +23,14 @@ void composeDisplayFile(const std::vector<BoardNode>& nodes, ScannedDay& day, Pr
 // configuration file and activity log, and the scan file, as the run opened or made them.
 OwnFiles ownFiles(const std::vector<BoardNode>& nodes, const ScannedDay& day);
 
+// The bulletin's path: the one given on the command line (--bulletin), else line 4 of
+// `settings`.
+const std::string& displayPathOf(const std::optional<std::string>& bulletin,
+                                 const Settings& settings);
+// Tells the note that the run is at the bulletin of `node`, with where its path was given.
+void noteDisplayFile(FailureNote& note, const BoardNode& node,
+                     const std::optional<std::string>& bulletin);
+
 // What the writing phase asks of whoever runs it.
 struct WritingCalls {
     ProgressTally& tally;              // one step a sign-off line
@@ -28,10 +38,10 @@ struct WritingCalls {
     std::function<void()> presentNow;  // shows the screen as it stands, before anything waits
 };
 
-// Writes the display file at the first node's display path from the scan file read back from
-// day.scanFile, up to the length the scan wrote. The new file is complete and in place when
-// this returns.
+// Writes the display file at `bulletin`, else the first node's display path, from the scan file
+// read back from day.scanFile, up to the length the scan wrote. The new file is complete and in
+// place when this returns.
 void writeDisplayFile(const std::vector<BoardNode>& nodes, ScannedDay& day,
-                      const WritingCalls& calls);
+                      const std::optional<std::string>& bulletin, const WritingCalls& calls);
 
 }  // namespace daytally

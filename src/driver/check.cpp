@@ -17,16 +17,17 @@
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
 #include "common/run_error.h"
-#include "common/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
 #include "common/write_permission.h"
+#include "configuration/configuration.h"
+#include "configuration/configuration_name.h"
+#include "configuration/settings.h"
 #include "console/cp437.h"
 #include "console/progress.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
-#include "driver/configuration_name.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
 #include "scan/line_kinds.h"
@@ -225,14 +226,12 @@ void checkScanFile(Check& check, std::span<const FileIdentity> keep) {
 
 // Today's part of the log through the run's own filter, and the calls its listing would list;
 // the code it fails with, 0 where it went through.
-int checkToday(Check& check, const BoardNode& node, const std::string& today, int log) {
-    const std::string what =
-        "start line of today (" + today.substr(0, 2) + "/" + today.substr(3, 2) + ")";
+int checkToday(Check& check, const BoardNode& node, ScannedDay& day, int log) {
+    const std::string what = "start line of " + dayWords(day);
     LineReader reader(log);
-    ScannedDay day{today};
     ProgressTally silent;
     long long calls = 0;
-    CallerLines callers(day.counters, day.today, node.settings.showLocals, silent,
+    CallerLines callers(day, node.settings.showLocals, silent,
                         [&calls](std::string_view) { ++calls; });
     std::string previous;
     long long start = 0;
@@ -253,14 +252,20 @@ int checkToday(Check& check, const BoardNode& node, const std::string& today, in
         return failure->code;
     }
     check.line(what + ": line " + std::to_string(start) + " of the log; " + std::to_string(calls) +
-               " calls of today to list");
+               " calls of " + (day.wholeDay ? "the day" : "today") + " to list");
     return 0;
 }
 
-void checkDisplayFile(Check& check, const BoardNode& node, const std::string& origin,
+// Where the bulletin's path was given: " (line 4 of NODE1.CFG)" or " (--bulletin)".
+std::string displayOrigin(const std::optional<std::string>& bulletin, const std::string& origin) {
+    return bulletin ? " (--bulletin)" : " (line 4 of " + shown(origin) + ")";
+}
+
+void checkDisplayFile(Check& check, const BoardNode& node,
+                      const std::optional<std::string>& bulletin, const std::string& origin,
                       const OwnFiles& own) {
-    const std::string& name = node.settings.displayFilePath;
-    const std::string where = " (line 4 of " + shown(origin) + ")";
+    const std::string& name = displayPathOf(bulletin, node.settings);
+    const std::string where = displayOrigin(bulletin, origin);
     const std::string what = named("display file", name) + where;
     const Found found = find(resolvePath(name));
     const std::string directory = directoryOf(found.path);
@@ -368,7 +373,8 @@ std::vector<std::string> othersTemporaries(const ParentDirectory& where, const s
 
 // What a run would most likely do otherwise than the SysOp meant, or leave for another user to
 // mend, though nothing of it stops the run here.
-void checkWarnings(Check& check, const BoardNode& node, const std::string& origin) {
+void checkWarnings(Check& check, const BoardNode& node, const std::optional<std::string>& bulletin,
+                   const std::string& origin) {
     const Settings& settings = node.settings;
     const std::optional<std::string> swapped = swappedLines(settings, origin);
     if (swapped) {
@@ -380,14 +386,15 @@ void checkWarnings(Check& check, const BoardNode& node, const std::string& origi
     const std::pair<const char*, int> names[] = {{"BBS name", 2}, {"SysOp name", 3}};
     for (const auto& [what, number] : names) {
         if (written.size() < static_cast<std::size_t>(number)) continue;
-        if (const auto warning = nameWithoutGlyph(what, number, written[number - 1], origin))
+        if (const auto warning =
+                nameWithoutGlyph(what, number, withoutByteOrderMark(written[number - 1]), origin))
             check.warn(*warning);
     }
-    const std::string& name = settings.displayFilePath;
+    const std::string& name = displayPathOf(bulletin, settings);
     if (name.empty()) return;
     std::optional<ParentDirectory> where;
     if (failureOf([&] { where = openParentDirectory(resolvePath(name)); })) return;
-    const std::string what = named("display file", name) + " (line 4 of " + shown(origin) + ")";
+    const std::string what = named("display file", name) + displayOrigin(bulletin, origin);
     if (const auto warning = othersBulletin(*where, what)) check.warn(*warning);
     for (const std::string& warning : othersTemporaries(*where, what))
         check.warn(warning);
@@ -404,26 +411,34 @@ struct NodeFindings {
 
 // The lines of one configuration's check, in the order the run meets them: the configuration
 // file, the log, the scan file, today's lines, the display file.
-NodeFindings checkNode(Check& check, BoardNode& node, std::string_view name, const Clock& clock) {
+// The day is today, or the one asked for (`asked`); the bulletin's path is line 4's, or
+// `bulletin`.
+NodeFindings checkNode(Check& check, BoardNode& node, std::string_view name,
+                       const std::optional<AskedDay>& asked,
+                       const std::optional<std::string>& bulletin, const Clock& clock) {
     NodeFindings found;
     if (!checkConfigurationFile(check, std::string(name), node)) {
         found.configurationStatus = check.status;
         return found;
     }
     const std::string origin = node.configurationPath;
-    const std::string today = clock.today();
+    ScannedDay day = dayToScan(asked, clock);
+    if (asked) {
+        check.line("day (--day " + shown(asked->written) + "): " + dateFieldOf(day.today) +
+                   ", the whole day, up to the first line of a later day");
+    }
     const std::optional<FileDescriptor> log = checkActivityLog(check, node, origin);
     const FileIdentity keep[] = {node.configurationFile, node.activityLog};
     checkScanFile(check, keep);
     found.scanStatus = check.status;
     if (log && log->open()) {
-        const int status = checkToday(check, node, today, log->get());
+        const int status = checkToday(check, node, day, log->get());
         if (status == error::readPastEnd) found.mayHoldToday = false;
         if (found.scanStatus == 0 && status != error::readPastEnd) found.scanStatus = status;
     }
-    checkDisplayFile(check, node, origin, ownFiles({node}, {}));
+    checkDisplayFile(check, node, bulletin, origin, ownFiles({node}, {}));
     checkShowLocals(check, node.settings, origin);
-    checkWarnings(check, node, origin);
+    checkWarnings(check, node, bulletin, origin);
     return found;
 }
 
@@ -435,13 +450,15 @@ void endCheck(Check& check, const std::string& what) {
 
 // A board's check: each node's lines as its own check prints them, then the board bulletin's,
 // and the status the board run would end with.
-CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock) {
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock,
+                       const CommandOptions& options) {
     std::vector<BoardNode> nodes(configurations.size());
     std::vector<NodeFindings> found;
     Check board;
     for (std::size_t i = 0; i < configurations.size(); ++i) {
         Check node;
-        found.push_back(checkNode(node, nodes[i], configurations[i], clock));
+        // Each node's check takes the day; only the board's bulletin takes --bulletin's path.
+        found.push_back(checkNode(node, nodes[i], configurations[i], options.day, {}, clock));
         endCheck(node, "");
         board.report +=
             "node " + std::to_string(i + 1) + ", " + shown(configurations[i]) + ":\n" + node.report;
@@ -458,20 +475,33 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
     board.line("board bulletin:");
     const BoardNode& head = nodes.front();
     // The board bulletin may be none of any node's own files.
-    if (found.front().configurationStatus == 0 && !head.configurationPath.empty())
-        checkDisplayFile(board, head, head.configurationPath, ownFiles(nodes, {}));
-    if (!today) board.line("no node's activity log holds a line of today");
+    if (found.front().configurationStatus == 0 && !head.configurationPath.empty()) {
+        checkDisplayFile(board, head, options.bulletin, head.configurationPath,
+                         ownFiles(nodes, {}));
+    }
+    if (!today) {
+        board.line("no node's activity log holds a line of " +
+                   (options.day ? dayWords(dayToScan(options.day, clock)) : std::string("today")));
+    }
     endCheck(board, " for the board");
     return {board.report, board.status};
 }
 
 }  // namespace
 
-CheckResult check(const std::vector<std::string>& configurations, const Clock& clock) {
-    if (configurations.size() > 1) return checkBoard(configurations, clock);
+CheckResult check(const std::vector<std::string>& configurations, const Clock& clock,
+                  const CommandOptions& options) {
+    if (configurations.size() > 1) return checkBoard(configurations, clock, options);
     Check check;
     BoardNode node;
-    checkNode(check, node, configurations.front(), clock);
+    checkNode(check, node, configurations.front(), options.day, options.bulletin, clock);
+    endCheck(check, "");
+    return {check.report, check.status};
+}
+
+CheckResult optionsFault(const CommandOptions& options) {
+    Check check;
+    check.fail("options: " + shown(options.fault), error::badFileName);
     endCheck(check, "");
     return {check.report, check.status};
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "driver/options.h"
 
 namespace daytally {
 
@@ -16,7 +17,12 @@ struct CheckResult {
 };
 
 // The configuration files named (as a run takes them: runConfigurations): a single run's
-// lines, or each node's as its own check prints them, then the board bulletin's.
-CheckResult check(const std::vector<std::string>& configurations, const Clock& clock);
+// lines, or each node's as its own check prints them, then the board bulletin's. `options` give
+// the day and the bulletin's path, as the run takes them.
+CheckResult check(const std::vector<std::string>& configurations, const Clock& clock,
+                  const CommandOptions& options = {});
+
+// What options the run would refuse (options.fault) end the check with: error 64.
+CheckResult optionsFault(const CommandOptions& options);
 
 }  // namespace daytally

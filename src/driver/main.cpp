@@ -11,6 +11,7 @@
 #include "console/terminal.h"
 #include "driver/check.h"
 #include "driver/error_trap.h"
+#include "driver/options.h"
 #include "driver/run_sequence.h"
 #include "driver/usage.h"
 
@@ -18,8 +19,11 @@ using namespace daytally;
 
 namespace {
 
-int runCheck(int argc, char** argv, const Clock& clock) {
-    const CheckResult result = check(runConfigurations(argc - 1, argv + 1), clock);
+// `argc` and `argv` past the options: argv[1] is the first configuration file name.
+int runCheck(int argc, char** argv, const CommandOptions& options, const Clock& clock) {
+    const CheckResult result = !options.fault.empty()
+                                   ? optionsFault(options)
+                                   : check(runConfigurations(argc, argv), clock, options);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
     return result.status;
 }
@@ -35,7 +39,11 @@ int main(int argc, char** argv) {
     installInterruptHandlers();
     const SystemClock clock;
     // The check writes nothing and draws nothing: its lines go to standard output.
-    if (argc >= 2 && std::string_view(argv[1]) == "--check") return runCheck(argc, argv, clock);
+    const CommandOptions options = readOptions(argc, argv);
+    // The configuration file names, as the words after the options.
+    const int names = argc - options.skipped;
+    char** const named = argv + options.skipped;
+    if (options.check) return runCheck(names, named, options, clock);
     std::string whyNoTerminal;
     std::unique_ptr<Terminal> terminal = Terminal::open(&whyNoTerminal);
     NoKeys noKeys(whyNoTerminal);
@@ -47,7 +55,8 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
-        runDaytally(runConfigurations(argc, argv), console, clock, note);
+        if (!options.fault.empty()) throw failureTold(error::badFileName, options.fault);
+        runDaytally(runConfigurations(names, named), console, clock, note, options);
     } catch (const RunError& failure) {
         status = failure.code;
         show = failure.code != error::outOfMemory;

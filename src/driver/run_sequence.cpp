@@ -9,9 +9,9 @@
 #include "common/release.h"
 #include "common/run_error.h"
 #include "common/text.h"
+#include "configuration/configuration.h"
+#include "configuration/configuration_name.h"
 #include "display/display_file.h"
-#include "driver/configuration.h"
-#include "driver/configuration_name.h"
 #include "scan/board_scan.h"
 #include "scan/scan_file.h"
 #include "scan/scan_lock.h"
@@ -104,7 +104,7 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
 }
 
 void runDaytally(const std::vector<std::string>& configurations, Console& console,
-                 const Clock& clock, FailureNote& note) {
+                 const Clock& clock, FailureNote& note, const CommandOptions& options) {
     console.screen.clearScreen();
     if (configurations.size() == 1 && upperCaseText(configurations.front()) == "/C") {
         note = {"configuration file", "", "typed into the form", ""};
@@ -121,11 +121,11 @@ void runDaytally(const std::vector<std::string>& configurations, Console& consol
     // The directory's turn on the scan file, held until the run ends.
     std::optional<ScanLock> scanLock;
     ProgressTally lines(progress);
-    ScannedDay day = scanActivityLog(nodes, clock,
+    ScannedDay day = scanActivityLog(nodes, options.day, clock,
                                      {lines, note, presentNow, [&] { scanLock.emplace(console); }});
     switchToWritingPhase(console.screen, progress);
     ProgressTally signOffs(progress, 1);
-    writeDisplayFile(nodes, day, {signOffs, note, presentNow});
+    writeDisplayFile(nodes, day, options.bulletin, {signOffs, note, presentNow});
     showCompletionBox(console.screen);
     noteScanFile(note);
     deleteFile(scanFileName);

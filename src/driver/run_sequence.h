@@ -9,6 +9,7 @@
 #include "common/run_error.h"
 #include "console/console.h"
 #include "console/progress.h"
+#include "driver/options.h"
 #include "scan/node.h"
 
 namespace daytally {
@@ -30,9 +31,10 @@ std::vector<std::string> runConfigurations(int argc, const char* const* argv);
 // One whole run over the configuration files named (as typed): the creation form for a lone
 // "/C" in any letter case, otherwise a normal run of one node for each configuration file,
 // found as typed, else upper-cased, else matched regardless of case. Failures leave as RunError
-// for the trap; `note` tells it what the run was at.
+// for the trap; `note` tells it what the run was at. `options` give the day and the bulletin's
+// path where they are asked for.
 void runDaytally(const std::vector<std::string>& configurations, Console& console,
-                 const Clock& clock, FailureNote& note);
+                 const Clock& clock, FailureNote& note, const CommandOptions& options = {});
 void runDaytally(const std::string& written, Console& console, const Clock& clock);
 
 // Finds and reads the configuration file named `written` (as typed), as every normal run begins.

@@ -74,14 +74,10 @@ std::string configurationNames(const std::vector<BoardNode>& nodes) {
     return names;
 }
 
-std::string dayOf(const std::string& today) {
-    return today.substr(0, 2) + "/" + today.substr(3, 2);
-}
-
 }  // namespace
 
-ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const Clock& clock,
-                           const ScanCalls& calls) {
+ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<AskedDay>& asked,
+                           const Clock& clock, const ScanCalls& calls) {
     std::unique_ptr<LineReader> log =
         openActivityLog(nodes.front(), calls, activityLogPathOf(nodes.front().settings));
     refuseInputsNamingTheScanFile(nodes);
@@ -93,7 +89,7 @@ ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const Clock& clock,
     ProgressTally& tally = calls.tally;
     scanFile.beforeWriting([&tally] { tally.show(); });
 
-    ScannedDay day{clock.today()};
+    ScannedDay day = dayToScan(asked, clock);
     const NoLineOfToday none =
         nodes.size() == 1 ? NoLineOfToday::Fails : NoLineOfToday::AddsNothing;
     bool anyToday = false;
@@ -101,7 +97,7 @@ ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const Clock& clock,
         const std::string logPath = activityLogPathOf(node.settings);
         if (!log) log = openActivityLog(node, calls, logPath);
         noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1,
-                 "holds no line of today (" + dayOf(day.today) + ")", logPath);
+                 "holds no line of " + dayWords(day), logPath);
         // Each part starts over on its own, never cutting into the parts before it.
         ScanPart& part = day.parts.emplace_back(ScanPart{lseek(file.get(), 0, SEEK_CUR)});
         const long long start = copyToday(
@@ -120,8 +116,7 @@ ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const Clock& clock,
     }
     if (!anyToday) {
         throw failureTold(error::readPastEnd, "the activity logs of " + configurationNames(nodes) +
-                                                  " hold no line of today (" + dayOf(day.today) +
-                                                  ")");
+                                                  " hold no line of " + dayWords(day));
     }
     // What the writing phase reads back: these bytes, whatever is added to the file after.
     day.length = lseek(file.get(), 0, SEEK_CUR);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "common/asked_day.h"
 #include "common/clock.h"
 #include "common/run_error.h"
 #include "console/progress.h"
@@ -23,8 +25,9 @@ struct ScanCalls {
 // the current directory, and hands back what it made. The turn on the scan file is taken once
 // the first log is open: a log that waits for its writer holds up no other run meanwhile. A log
 // that cannot be read fails as it would in the node's own run. A single node's log without a
-// line of today fails with 62 there; a board's only where no log holds one.
-ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const Clock& clock,
-                           const ScanCalls& calls);
+// line of today fails with 62 there; a board's only where no log holds one. The day is today,
+// or the one asked for (`asked`, --day).
+ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<AskedDay>& asked,
+                           const Clock& clock, const ScanCalls& calls);
 
 }  // namespace daytally

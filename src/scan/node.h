@@ -5,7 +5,7 @@
 
 #include "common/file_system.h"
 #include "common/run_error.h"
-#include "common/settings.h"
+#include "configuration/settings.h"
 
 namespace daytally {
 

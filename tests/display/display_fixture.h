@@ -28,7 +28,7 @@ struct DisplayFixture : RunFixture {
     DailyCounters& counters = day.counters;
     std::vector<std::string> lines;
     ProgressTally signOffs{progress, 1};
-    CallerLines callers{counters, day.today, settings.showLocals, signOffs,
+    CallerLines callers{day, settings.showLocals, signOffs,
                         [this](std::string_view line) { lines.emplace_back(line); }};
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/asked_day.h"
 #include "common/clock.h"
 #include "console/console.h"
 #include "console/progress.h"
@@ -25,14 +26,14 @@ struct RunFixture {
     void scan() {
         std::vector<BoardNode> nodes{node};
         ProgressTally lines(progress);
-        day = scanActivityLog(nodes, clock,
+        day = scanActivityLog(nodes, asked, clock,
                               {lines, note, [] {}, [this] { scanLock.emplace(console); }});
         node = nodes.front();
     }
     // The writing phase of that run, from what `day` holds.
     void write() {
         ProgressTally signOffs(progress, 1);
-        writeDisplayFile({node}, day, {signOffs, note, [] {}});
+        writeDisplayFile({node}, day, {}, {signOffs, note, [] {}});
     }
 
     static inline const FixedClock fixedDate{"12-21-1992"};
@@ -42,6 +43,7 @@ struct RunFixture {
     FailureNote note;
     Progress progress{console};
     BoardNode node{"", "", {}, {"NODE1.LOG", std::string(45, '*'), "Sam Sysop", "BULL.ANS", "Y"}};
+    std::optional<AskedDay> asked{};  // --day
     ScannedDay day{};
     std::optional<ScanLock> scanLock{};
 };
