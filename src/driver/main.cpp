@@ -1,11 +1,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "common/clock.h"
 #include "common/interrupt.h"
+#include "common/processor.h"
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
@@ -20,6 +22,16 @@ using namespace daytally;
 namespace {
 
 int runCheck(int argc, char** argv, const Clock& clock) {
+    // The run's first step, so the check's first line.
+    const char* level = std::getenv("DAYTALLY_PROCESSOR");
+    try {
+        chooseProcessorLevel(level);
+    } catch (const RunError& failure) {
+        std::printf("processor level %s: %s (error %d)\nthe run would end with error %d\n",
+                    failure.subject.c_str(), failure.words.c_str(), failure.code, failure.code);
+        return failure.code;
+    }
+    std::printf("%s\n", processorLevelLine(level).c_str());
     const auto board = boardConfigurations(argc - 1, argv + 1);
     const CheckResult result = !board ? checkConfiguration(commandTail(argc - 1, argv + 1), clock)
                                : board->size() > 1 ? checkBoard(*board, clock)
@@ -51,6 +63,7 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
+        chooseProcessorLevel(std::getenv("DAYTALLY_PROCESSOR"));
         const auto board = boardConfigurations(argc, argv);
         if (board && board->size() > 1) {
             runBoard(*board, console, clock, note);
