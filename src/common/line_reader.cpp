@@ -96,7 +96,8 @@ bool LineReader::fill() {
     return got > 0;
 }
 
-bool LineReader::moreLines() {
+// moreLines() beyond its inline part: past a CR whose LF may follow, or past the bytes read.
+bool LineReader::moreLinesFromFile() {
     for (;;) {
         if (skipLf_ && begin_ < end_) {
             skipLf_ = false;
