@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 #if defined(__aarch64__) && defined(__ARM_NEON)
 #include <arm_neon.h>
@@ -15,7 +15,9 @@
 namespace daytally {
 
 void markLineEnds(const char* bytes, std::uint64_t* ends, std::size_t words) {
-    if (processor().sse2) {
+    if (processor().avx2) {
+        markLineEndsAvx2(bytes, ends, words);
+    } else if (processor().sse2) {
         markLineEndsSse2(bytes, ends, words);
     } else if (processor().neon) {
         markLineEndsNeon(bytes, ends, words);
@@ -46,6 +48,24 @@ inline std::uint64_t lineEndsOfEight(const char* bytes) {
     // one bit: the highest byte holds the eight in order.
     return ((tops >> 7U) * 0x0102040810204080U) >> 56U;
 }
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void markLineEndsAvx2Body(const char* bytes, std::uint64_t* ends,
+                                                          std::size_t words) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t found = 0;
+        for (unsigned part = 0; part < 2; ++part) {
+            const __m256i all =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 64 * word + 32 * part));
+            const auto marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_cmpeq_epi8(all, cr), _mm256_cmpeq_epi8(all, lf))));
+            found |= std::uint64_t{marks} << (32 * part);
+        }
+        ends[word] = found;
+    }
+}
+#endif
 }  // namespace
 
 void markLineEndsPlain(const char* bytes, std::uint64_t* ends, std::size_t words) {
@@ -58,7 +78,7 @@ void markLineEndsPlain(const char* bytes, std::uint64_t* ends, std::size_t words
 }
 
 void markLineEndsSse2(const char* bytes, std::uint64_t* ends, std::size_t words) {
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (std::size_t word = 0; word < words; ++word) {
@@ -72,6 +92,14 @@ void markLineEndsSse2(const char* bytes, std::uint64_t* ends, std::size_t words)
         }
         ends[word] = found;
     }
+#else
+    markLineEndsPlain(bytes, ends, words);
+#endif
+}
+
+void markLineEndsAvx2(const char* bytes, std::uint64_t* ends, std::size_t words) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    markLineEndsAvx2Body(bytes, ends, words);
 #else
     markLineEndsPlain(bytes, ends, words);
 #endif

@@ -14,6 +14,8 @@ void markLineEnds(const char* bytes, std::uint64_t* ends, std::size_t words);
 void markLineEndsPlain(const char* bytes, std::uint64_t* ends, std::size_t words);
 // Only where processor().sse2.
 void markLineEndsSse2(const char* bytes, std::uint64_t* ends, std::size_t words);
+// Only where processor().avx2.
+void markLineEndsAvx2(const char* bytes, std::uint64_t* ends, std::size_t words);
 // Only where processor().neon.
 void markLineEndsNeon(const char* bytes, std::uint64_t* ends, std::size_t words);
 

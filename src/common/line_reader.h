@@ -67,6 +67,7 @@ class LineReader {
     bool fill();
     bool moreLinesFromFile();
     std::string_view takeLine();
+    std::string_view takeLineFromFile();
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     void passLineEnd(std::size_t at);
     ssize_t readMore(char* into, std::size_t room);

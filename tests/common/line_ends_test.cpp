@@ -34,6 +34,7 @@ std::vector<std::uint64_t> expected(std::string_view bytes) {
 TEST(LineEnds, EveryVersionMarksWhatThePlainOneMarks) {
     std::vector<Marker> versions;
     if (processorLevels().sse2) versions.push_back(markLineEndsSse2);
+    if (processorLevels().avx2) versions.push_back(markLineEndsAvx2);
     if (processorLevels().neon) versions.push_back(markLineEndsNeon);
     for (const Processor& level : testing::levelsToTry()) {
         const testing::LevelInForce inForce(level);
