@@ -62,22 +62,17 @@ TEST(ProcessorLevel, ANameOfNoLevelEndsTheRunAndTheCheckWithError5) {
     TempDir dir;
     stage(dir);
     const ProcessorSetting setting("fastest");
+    const std::string words =
+        "DAYTALLY_PROCESSOR=fastest: no such processor level; this "
+        "program's are ";
     const RunResult run = runProgram(dir, {"NODE1.CFG"});
     EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.detail.rfind("daytally: DAYTALLY_PROCESSOR=fastest: no such processor level; "
-                               "this program's are ",
-                               0),
-              0U)
-        << run.detail;
+    EXPECT_EQ(run.detail.rfind("daytally: " + words, 0), 0U) << run.detail;
     EXPECT_NE(run.detail.find("plain"), std::string::npos) << run.detail;
     EXPECT_FALSE(dir.exists("TODAY.BBS")) << "nothing is written";
     const RunResult check = runProgram(dir, {"--check", "NODE1.CFG"});
     EXPECT_EQ(check.status, 5);
-    EXPECT_EQ(check.out.rfind("processor level DAYTALLY_PROCESSOR=fastest: no such processor "
-                              "level; this program's are ",
-                              0),
-              0U)
-        << check.out;
+    EXPECT_EQ(check.out.rfind("processor level " + words, 0), 0U) << check.out;
     EXPECT_NE(check.out.find(" (error 5)\nthe run would end with error 5\n"), std::string::npos)
         << check.out;
 }
