@@ -77,7 +77,7 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
             scanFile.emplace(file.get());
             scanFile->describeAs(subjectOf(run.note));
             scanFile->beforeWriting([&tally] { tally.show(); });
-            run.today = run.clock.today();
+            readRunDate(run);
         }
         // Each part starts over on its own, never cutting into the parts before it.
         node.partStart = lseek(file.get(), 0, SEEK_CUR);
@@ -88,9 +88,7 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
     }
     if (!anyToday) {
         throw failureTold(error::readPastEnd, "the activity logs of " + configurationNames(nodes) +
-                                                  " hold no line of today (" +
-                                                  run.today.substr(0, 2) + "/" +
-                                                  run.today.substr(3, 2) + ")");
+                                                  " hold no line of " + dayWords(run));
     }
     run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
     run.scanFile = std::move(file);
