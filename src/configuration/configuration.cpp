@@ -54,6 +54,8 @@ void normaliseSettings(Settings& settings) {
     settings.activityLogPathAsWritten = withoutTrailingBlanks(settings.activityLogPath);
     settings.activityLogPath = upperCaseText(settings.activityLogPathAsWritten);
     settings.displayFilePath = withoutTrailingBlanks(settings.displayFilePath);
+    // An editor's blank after the answer is no more part of it than of a path: "Y " is Y.
+    settings.showLocals = withoutTrailingBlanks(settings.showLocals);
     settings.bbsName = centreVisible(settings.bbsName, 45);
 }
 

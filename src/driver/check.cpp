@@ -19,21 +19,22 @@
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
 #include "common/run_error.h"
-#include "configuration/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
 #include "common/write_permission.h"
+#include "configuration/configuration.h"
+#include "configuration/settings.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
-#include "configuration/configuration.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
 #include "scan/line_kinds.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
+#include "scan/shared_log.h"
 #include "scan/today_filter.h"
 
 namespace daytally {
@@ -319,7 +320,8 @@ std::optional<std::string> nameWithoutGlyph(const std::string& what, int number,
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*missing));
     return what + " (line " + std::to_string(number) + " of " + shown(origin) + "): " + code +
-           " has no glyph in code page 437, so the whole name keeps its raw UTF-8 bytes";
+           " has no glyph in code page 437: a run shows it as \"" + std::string(1, missingGlyph) +
+           "\", the name's other characters as their code page 437 bytes";
 }
 
 // The display file where it belongs to another user and the run would still replace it: the new
@@ -451,6 +453,27 @@ NodeFindings checkNode(Check& check, Run& run, std::string_view argument) {
     return found;
 }
 
+// Configuration files that name one activity log, whatever the names: the board run reads it
+// once, for the first of them.
+void checkSharedLogs(Check& board, const std::vector<std::unique_ptr<Run>>& runs,
+                     const std::vector<std::string>& configurations) {
+    std::vector<std::string> logPaths;
+    for (const auto& run : runs)
+        logPaths.push_back(run->configurationFile.known() ? activityLogPathOf(run->settings)
+                                                          : std::string());
+    const auto namedBefore = logsNamedBefore(logPaths);
+    for (std::size_t first = 0; first < runs.size(); ++first) {
+        std::string sharing;
+        for (std::size_t other = first + 1; other < runs.size(); ++other) {
+            if (namedBefore[other] == first) sharing += " and " + shown(configurations[other]);
+        }
+        if (sharing.empty()) continue;
+        board.warn(shown(configurations[first]) + sharing + " name one activity log, " +
+                   shown(writtenLogPath(runs[first]->settings)) +
+                   ": the board run reads it once, for " + shown(configurations[first]));
+    }
+}
+
 void endCheck(Check& check, const std::string& what) {
     check.line(check.status == 0 ? "everything is in place" + what
                                  : "the " + std::string(what.empty() ? "" : "board ") +
@@ -514,6 +537,7 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
     if (!today)
         board.line("no node's activity log holds a line of " +
                    (head.day ? dayWords(head) : std::string("today")));
+    checkSharedLogs(board, runs, configurations);
     endCheck(board, " for the board");
     return {board.report, board.status};
 }
@@ -521,6 +545,13 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
 CheckResult optionsFault(const CommandOptions& options) {
     Check check;
     check.fail("options: " + shown(options.fault), error::badFileName);
+    endCheck(check, "");
+    return {check.report, check.status};
+}
+
+CheckResult checkRefusal(const RunError& failure) {
+    Check check;
+    check.fail(shown(failure.subject) + ": " + wordsOf(failure), failure.code);
     endCheck(check, "");
     return {check.report, check.status};
 }

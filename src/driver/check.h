@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/run_error.h"
 #include "driver/options.h"
 
 namespace daytally {
@@ -29,5 +30,8 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
 
 // What options the run would refuse (options.fault) end the check with: error 64.
 CheckResult optionsFault(const CommandOptions& options);
+
+// A run refused before any configuration file is read, as the check tells it.
+CheckResult checkRefusal(const RunError& failure);
 
 }  // namespace daytally

@@ -11,6 +11,7 @@
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
+#include "driver/board_arguments.h"
 #include "driver/board_run.h"
 #include "driver/check.h"
 #include "driver/error_trap.h"
@@ -35,8 +36,10 @@ int runCheck(int argc, char** argv, const CommandOptions& options, const Clock& 
     }
     std::printf("%s\n", processorLevelLine(level).c_str());
     const auto board = boardConfigurations(argc, argv);
+    const auto mistyped = board ? std::nullopt : mistypedBoard(argc, argv);
     const CheckResult result =
         !options.fault.empty() ? optionsFault(options)
+        : mistyped             ? checkRefusal(*mistyped)
         : !board               ? checkConfiguration(commandTail(argc, argv), clock, options)
         : board->size() > 1    ? checkBoard(*board, clock, options)
                                : checkConfiguration(board->front(), clock, options);
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
         if (board && board->size() > 1) {
             runBoard(*board, console, clock, note, options);
         } else {
+            if (const auto mistyped = mistypedBoard(names, named)) throw *mistyped;
             // Arguments that name one file however often are that file's own run.
             runDaytally(board ? board->front() : writtenArgument(commandTail(names, named)),
                         console, clock, note, options);

@@ -64,9 +64,9 @@ TEST(NormaliseSettings, PathsLoseTheirTrailingBlanksAndNothingElse) {
         normaliseSettings(settings);
         EXPECT_EQ(settings.activityLogPath, c.expectedLog) << c.logPath;
         EXPECT_EQ(settings.displayFilePath, c.expectedDisplay) << c.displayPath;
-        // The other values keep theirs: "Y " still does not list local logons.
+        // The SysOp's name keeps its blanks; line 5 loses them, as the paths do.
         EXPECT_EQ(settings.sysopName, "Jane Doe  ");
-        EXPECT_EQ(settings.showLocals, "Y ");
+        EXPECT_EQ(settings.showLocals, "Y");
     }
 }
 
@@ -87,8 +87,9 @@ TEST(ReadConfiguration, ByteOrderMarkAndNamesInUtf8) {
          "B\r\n\xEF\xBB\xBF"
          "Caf\x82\r\n\xEF\xBB\xBFx\r\n\xEF\xBB\xBFY\r\n",
          "a.log", "B", "Caf\x82", "x"},
-        // Only at a line's start: one inside a value is the value's.
-        {"a.log\r\nB\xEF\xBB\xBF\r\nS\r\nx\r\nY\r\n", "a.log", "B\xEF\xBB\xBF", "S", "x"},
+        // Only at a line's start: one inside a name is a character like any other, which code
+        // page 437 lacks.
+        {"a.log\r\nB\xEF\xBB\xBF\r\nS\r\nx\r\nY\r\n", "a.log", "B?", "S", "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logPath);
