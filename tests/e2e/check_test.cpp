@@ -55,12 +55,8 @@ TEST(ProgramCheck, AGoodNodeReportsEachSettingAndIsInPlace) {
     EXPECT_EQ(result.err, "");
     const std::string day = todayLogDate().substr(0, 5);
     const std::string here = dir.path.string();
-    // First the processor level in force, which depends on the machine.
-    std::vector<std::string> lines = textLines(result.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().rfind("processor level: ", 0), 0U) << lines.front();
-    lines.erase(lines.begin());
-    EXPECT_EQ(lines,
+    EXPECT_EQ(result.out.rfind("processor level: ", 0), 0U) << result.out;
+    EXPECT_EQ(checkLines(result.out),
               (std::vector<std::string>{
                   "configuration file node1.cfg (found as NODE1.CFG): five lines",
                   "activity log NODE1.LOG (line 1 of NODE1.CFG): found",
