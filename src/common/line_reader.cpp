@@ -107,7 +107,9 @@ bool LineReader::fill() {
     return got > 0;
 }
 
-bool LineReader::moreLines() {
+// moreLines() beyond its inline part: past the rest of an overlong line, past a CR whose LF may
+// follow, or past the bytes read.
+bool LineReader::moreLinesFromFile() {
     for (;;) {
         if (dropRest_ && !dropRest()) return false;
         if (skipLf_ && begin_ < end_) {
@@ -171,6 +173,17 @@ void LineReader::passLineEnd(std::size_t at) {
 // The line that moreLines() has found to follow: up to the first CR or LF, searched no further
 // than the longest line.
 std::string_view LineReader::takeLine() {
+    // Nearly every line ends in the bytes read: that is taken here, the rest below.
+    const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
+    const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
+    if (length >= window) return takeLineFromFile();
+    const char* from = buffer_.get() + begin_;
+    passLineEnd(begin_ + length);
+    return {from, length};
+}
+
+// The same where the line's end is not in the bytes read: more are read, up to the longest line.
+std::string_view LineReader::takeLineFromFile() {
     for (;;) {
         const char* from = buffer_.get() + begin_;
         const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);

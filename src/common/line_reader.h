@@ -47,8 +47,9 @@ class LineReader {
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader() = default;
 
-    // True when another line follows.
-    bool moreLines();
+    // True when another line follows. Asked for every line: what it nearly always finds, a line
+    // begun in the bytes read, is asked inline.
+    bool moreLines() { return (begin_ < end_ && !skipLf_ && !dropRest_) || moreLinesFromFile(); }
     // The next line, valid until the next call; error 62 past the last line.
     std::string_view readLine();
     // The next line into `line` (valid until the next call), or false past the last line.
@@ -70,7 +71,9 @@ class LineReader {
 
  private:
     bool fill();
+    bool moreLinesFromFile();
     std::string_view takeLine();
+    std::string_view takeLineFromFile();
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     void passLineEnd(std::size_t at);
     bool dropRest();

@@ -16,6 +16,7 @@
 #include "common/line_reader.h"
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
+#include "common/processor.h"
 #include "common/run_error.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
@@ -520,6 +521,17 @@ CheckResult check(const std::vector<std::string>& configurations, const Clock& c
     BoardNode node;
     checkNode(check, node, configurations.front(), options.day, options.bulletin, clock);
     endCheck(check, "");
+    return {check.report, check.status};
+}
+
+CheckResult checkProcessorLevel(const char* setting) {
+    Check check;
+    if (const auto failure = failureOf([setting] { chooseProcessorLevel(setting); })) {
+        check.fail("processor level " + failure->subject + ": " + failure->words, failure->code);
+        endCheck(check, "");
+    } else {
+        check.line(processorLevelLine(setting));
+    }
     return {check.report, check.status};
 }
 

@@ -29,4 +29,7 @@ CheckResult optionsFault(const CommandOptions& options);
 // A run refused before any configuration file is read, as the check tells it.
 CheckResult checkRefusal(const RunError& failure);
 
+// The processor level a run would use, as the check's first line, or why the setting fails.
+CheckResult checkProcessorLevel(const char* setting);
+
 }  // namespace daytally

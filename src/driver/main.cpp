@@ -1,11 +1,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "common/clock.h"
 #include "common/interrupt.h"
+#include "common/processor.h"
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
@@ -22,6 +24,10 @@ namespace {
 
 // `argc` and `argv` past the options: argv[1] is the first configuration file name.
 int runCheck(int argc, char** argv, const CommandOptions& options, const Clock& clock) {
+    // The run's first step, so the check's first line.
+    const CheckResult level = checkProcessorLevel(std::getenv("DAYTALLY_PROCESSOR"));
+    std::fwrite(level.report.data(), 1, level.report.size(), stdout);
+    if (level.status != 0) return level.status;
     const auto mistyped = mistypedBoard(argc, argv);
     const CheckResult result = !options.fault.empty() ? optionsFault(options)
                                : mistyped             ? checkRefusal(*mistyped)
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
+        chooseProcessorLevel(std::getenv("DAYTALLY_PROCESSOR"));
         if (!options.fault.empty()) throw failureTold(error::badFileName, options.fault);
         runDaytally(runConfigurations(names, named), console, clock, note, options);
     } catch (const RunError& failure) {

@@ -333,7 +333,7 @@ constexpr std::string_view filler = "Call 7\r\n\xB3 ab\rcd\n";
 std::vector<Processor> markingLevels() {
     std::vector<Processor> levels;
     for (const Processor& level : testing::levelsToTry()) {
-        if (!level.avx2) levels.push_back(level);
+        if (!level.ssse3) levels.push_back(level);
     }
     return levels;
 }

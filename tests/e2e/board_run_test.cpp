@@ -526,8 +526,9 @@ TEST(ProgramBoard, CheckEndsWithTheBoardRunsStatus) {
         EXPECT_NE(check.out.find(std::string("\n") + c.line + "\n"), std::string::npos)
             << c.name << "\n"
             << check.out;
+        // After the line of the processor level.
         EXPECT_EQ(check.out.find("node 1, NODE1.CFG:\nconfiguration file NODE1.CFG: five lines\n"),
-                  0u)
+                  check.out.find('\n') + 1)
             << c.name;
         EXPECT_NE(check.out.find("\nnode 2, NODE2.CFG:\n"), std::string::npos) << c.name;
         EXPECT_EQ(runProgram(dir, names(nodes)).status, c.status) << c.name;

@@ -55,7 +55,8 @@ TEST(ProgramCheck, AGoodNodeReportsEachSettingAndIsInPlace) {
     EXPECT_EQ(result.err, "");
     const std::string day = todayLogDate().substr(0, 5);
     const std::string here = dir.path.string();
-    EXPECT_EQ(textLines(result.out),
+    EXPECT_EQ(result.out.rfind("processor level: ", 0), 0U) << result.out;
+    EXPECT_EQ(checkLines(result.out),
               (std::vector<std::string>{
                   "configuration file node1.cfg (found as NODE1.CFG): five lines",
                   "activity log NODE1.LOG (line 1 of NODE1.CFG): found",
