@@ -47,6 +47,7 @@ class NodeCursor {
           callers_(day, node.settings.showLocals, tally,
                    [this](std::string_view line) { take(line); }) {
         part_.describeAs(std::string("scan file ") + scanFileName);
+        part_.beforeReading([&tally] { tally.show(); });
     }
     NodeCursor(const NodeCursor&) = delete;
     NodeCursor& operator=(const NodeCursor&) = delete;

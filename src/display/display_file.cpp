@@ -47,9 +47,17 @@ void writeDisplayFile(const std::vector<BoardNode>& nodes, ScannedDay& day,
     const BoardNode& head = nodes.front();
     noteDisplayFile(calls.note, head, bulletin);
     DisplayTarget target(displayPathOf(bulletin, head.settings), ownFiles(nodes, day));
-    target.beforeWritingDirectly(calls.presentNow);
-    composeDisplayFile(nodes, day, calls.tally,
+    // The tally is drawn before each write, so that a write that fails or waits finds the
+    // screen as every step would have left it.
+    ProgressTally& tally = calls.tally;
+    target.beforeWriting([&tally] { tally.show(); },
+                         [&tally, &calls] {
+                             tally.show();
+                             calls.presentNow();
+                         });
+    composeDisplayFile(nodes, day, tally,
                        [&target](std::string_view line) { target.writeLine(line); });
+    tally.show();
     day.scanFile.reset();
     target.commit();
 }

@@ -34,9 +34,10 @@ class DisplayTarget {
     ~DisplayTarget() = default;
 
     void writeLine(std::string_view line) { writer_->writeLine(line); }
-    // Called before each write to a device or FIFO, which may wait for its reader.
-    void beforeWritingDirectly(std::function<void()> hook) {
-        if (direct_.open()) writer_->beforeWriting(std::move(hook));
+    // Called before each write, which may fail, to a temporary file; `directly` before each
+    // write to a device or FIFO.
+    void beforeWriting(std::function<void()> hook, std::function<void()> directly) {
+        writer_->beforeWriting(direct_.open() ? std::move(directly) : std::move(hook));
     }
     // Writes out, forces the data to disk and puts the new file in place.
     void commit();

@@ -126,7 +126,7 @@ void runDaytally(const std::vector<std::string>& configurations, Console& consol
     ScannedDay day = scanActivityLog(nodes, options.day, clock,
                                      {lines, note, presentNow, [&] { scanLock.emplace(console); }});
     switchToWritingPhase(console.screen, progress);
-    ProgressTally signOffs(progress, 1);
+    ProgressTally signOffs(progress);
     writeDisplayFile(nodes, day, options.bulletin, {signOffs, note, presentNow});
     showCompletionBox(console.screen);
     noteScanFile(note);
