@@ -126,17 +126,6 @@ std::string_view LineReader::readLine() {
     return takeLine();
 }
 
-// Where the first CR or LF at `from` or after it lies, or `limit` when there is none before it.
-std::size_t LineReader::nextEnd(std::size_t from, std::size_t limit) const {
-    std::size_t word = from / 64;
-    std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
-    while (ends == 0) {
-        if (++word * 64 >= limit) return limit;
-        ends = ends_[word];
-    }
-    return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
-}
-
 // Moves past the rest of an overlong line and its end; false when the file ends first.
 bool LineReader::dropRest() {
     for (;;) {
@@ -154,32 +143,6 @@ bool LineReader::dropRest() {
             return false;
         }
     }
-}
-
-// Moves past the line end at `at`, and past the LF of a CR LF where it has been read; otherwise
-// whoever asks for the next line looks for it.
-void LineReader::passLineEnd(std::size_t at) {
-    std::size_t next = at + 1;
-    if (buffer_[at] == '\r') {
-        if (next == end_) {
-            skipLf_ = true;
-        } else if (buffer_[next] == '\n') {
-            ++next;
-        }
-    }
-    begin_ = next;
-}
-
-// The line that moreLines() has found to follow: up to the first CR or LF, searched no further
-// than the longest line.
-std::string_view LineReader::takeLine() {
-    // Nearly every line ends in the bytes read: that is taken here, the rest below.
-    const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
-    const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
-    if (length >= window) return takeLineFromFile();
-    const char* from = buffer_.get() + begin_;
-    passLineEnd(begin_ + length);
-    return {from, length};
 }
 
 // The same where the line's end is not in the bytes read: more are read, up to the longest line.

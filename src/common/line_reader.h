@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -62,6 +64,8 @@ class LineReader {
     // none of the lines handed out before.
     bool nextLineBuffered() const {
         if (begin_ >= end_ || dropRest_) return false;
+        // More than the longest line and its end are left: nothing is read before the next line.
+        if (end_ - begin_ > maxLineLength + 1) return true;
         const std::size_t start = skipLf_ && buffer_[begin_] == '\n' ? begin_ + 1 : begin_;
         return start < end_ && nextEnd(start, end_) < end_;
     }
@@ -72,10 +76,43 @@ class LineReader {
  private:
     bool fill();
     bool moreLinesFromFile();
-    std::string_view takeLine();
+    // The line that moreLines() has found to follow: up to the first CR or LF, searched no
+    // further than the longest line. Nearly every line ends in the bytes read: that is taken
+    // here, inline, and the rest by takeLineFromFile.
+    std::string_view takeLine() {
+        const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
+        const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
+        if (length >= window) [[unlikely]]
+            return takeLineFromFile();
+        const char* from = buffer_.get() + begin_;
+        passLineEnd(begin_ + length);
+        return {from, length};
+    }
     std::string_view takeLineFromFile();
-    std::size_t nextEnd(std::size_t from, std::size_t limit) const;
-    void passLineEnd(std::size_t at);
+    // Where the first CR or LF at `from` or after it lies, or `limit` when there is none before
+    // it.
+    std::size_t nextEnd(std::size_t from, std::size_t limit) const {
+        std::size_t word = from / 64;
+        std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
+        while (ends == 0) {
+            if (++word * 64 >= limit) return limit;
+            ends = ends_[word];
+        }
+        return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
+    }
+    // Moves past the line end at `at`, and past the LF of a CR LF where it has been read;
+    // otherwise whoever asks for the next line looks for it.
+    void passLineEnd(std::size_t at) {
+        std::size_t next = at + 1;
+        if (buffer_[at] == '\r') {
+            if (next == end_) {
+                skipLf_ = true;
+            } else if (buffer_[next] == '\n') {
+                ++next;
+            }
+        }
+        begin_ = next;
+    }
     bool dropRest();
     ssize_t readMore(char* into, std::size_t room);
 
