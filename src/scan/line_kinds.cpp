@@ -8,11 +8,17 @@
 namespace daytally {
 
 namespace {
-// The phrase stands at column 7; inline, as the filter asks this of every line.
+// The phrase stands at column 7; compared inline, in as few words as it is long, as the filter
+// asks this of every call's line.
 template <std::size_t N>
 bool atColumn7(std::string_view line, const char (&phrase)[N]) {
     constexpr std::size_t length = N - 1;
-    return line.size() >= 6 + length && line.compare(6, length, phrase) == 0;
+    return line.size() >= 6 + length && std::memcmp(line.data() + 6, phrase, length) == 0;
+}
+template <const std::string_view& phrase>
+bool atColumn7(std::string_view line) {
+    return line.size() >= 6 + phrase.size() &&
+           std::memcmp(line.data() + 6, phrase.data(), phrase.size()) == 0;
 }
 }  // namespace
 
@@ -77,23 +83,18 @@ bool isSystemLine(std::string_view line) {
                                        atColumn7(line, "BBS") || atColumn7(line, "*"));
 }
 
-bool isCopiedLine(std::string_view line) {
-    // A line that begins with a digit cannot begin with "-----", so no separator is copied.
-    return isTimeStampedLine(line) && !isSystemLine(line);
-}
-
 std::optional<SignOffKind> signOffKindOf(std::string_view line) {
     // The phrases differ in their first letter, so most lines are told apart by one byte.
     if (line.size() < 7) return std::nullopt;
     switch (line[6]) {
         case 'S':
-            if (phraseAt(line, 7, signedOffNormally)) return SignOffKind::Normal;
+            if (atColumn7<signedOffNormally>(line)) return SignOffKind::Normal;
             break;
         case 'O':
-            if (phraseAt(line, 7, offByDroppingCarrier)) return SignOffKind::CarrierDrop;
+            if (atColumn7<offByDroppingCarrier>(line)) return SignOffKind::CarrierDrop;
             break;
         case 'E':
-            if (phraseAt(line, 7, exceededTheirTime)) return SignOffKind::ExceededTime;
+            if (atColumn7<exceededTheirTime>(line)) return SignOffKind::ExceededTime;
             break;
     }
     return std::nullopt;

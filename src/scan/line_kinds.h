@@ -89,7 +89,11 @@ class LaterDateWatch {
 };
 
 // A line after the start line that goes to the scan file: time-stamped and no system line.
-bool isCopiedLine(std::string_view line);
+// Inline, as the scan asks it of every line, and most are detail lines, told by one byte. A
+// line that begins with a digit cannot begin with "-----", so no separator is copied.
+inline bool isCopiedLine(std::string_view line) {
+    return isTimeStampedLine(line) && !isSystemLine(line);
+}
 enum class SignOffKind { Normal, CarrierDrop, ExceededTime };
 
 // The kind of a sign-off line, by its phrase at column 7; nothing for any other line.
