@@ -32,6 +32,15 @@ void LineWriter::write(std::string_view bytes) {
 }
 
 void LineWriter::writeLine(std::string_view line) {
+    // The line and its end copied in one where both fit, as nearly every line does.
+    if (line.size() + 2 <= bufferSize - used_) {
+        char* const at = buffer_.data() + used_;
+        std::memcpy(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        used_ += line.size() + 2;
+        return;
+    }
     write(line);
     write("\r\n");
 }
