@@ -31,22 +31,8 @@ bool phraseAt(std::string_view text, int column, std::string_view phrase) {
     return text.size() >= from + phrase.size() && text.compare(from, phrase.size(), phrase) == 0;
 }
 
-std::string_view cutText(std::string_view text, long start, long length) {
-    if (start < 1 || length < 0) throw RunError{error::illegalArgument};
-    const auto from = static_cast<std::size_t>(start - 1);
-    if (from >= text.size()) return {};
-    return text.substr(from, static_cast<std::size_t>(length));
-}
-
-std::string_view firstChars(std::string_view text, long length) {
-    if (length < 0) throw RunError{error::illegalArgument};
-    return text.substr(0, static_cast<std::size_t>(length));
-}
-
-std::string_view lastChars(std::string_view text, long length) {
-    if (length < 0) throw RunError{error::illegalArgument};
-    const auto n = static_cast<std::size_t>(length);
-    return n >= text.size() ? text : text.substr(text.size() - n);
+void refuseCut() {
+    throw RunError{error::illegalArgument};
 }
 
 namespace {

@@ -51,10 +51,26 @@ std::array<int, sizeof...(Phrases)> findTexts(std::string_view text) {
 // True when the characters from column `column` equal phrase exactly.
 bool phraseAt(std::string_view text, int column, std::string_view phrase);
 
+// Error 5, for a cut that starts before column 1 or has a negative length.
+[[noreturn]] void refuseCut();
+
 // At most `length` characters from column `start`; error 5 for start < 1 or length < 0.
-std::string_view cutText(std::string_view text, long start, long length);
-std::string_view firstChars(std::string_view text, long length);
-std::string_view lastChars(std::string_view text, long length);
+// Inline, as a call's fields are a dozen cuts.
+inline std::string_view cutText(std::string_view text, long start, long length) {
+    if (start < 1 || length < 0) refuseCut();
+    const auto from = static_cast<std::size_t>(start - 1);
+    if (from >= text.size()) return {};
+    return text.substr(from, static_cast<std::size_t>(length));
+}
+inline std::string_view firstChars(std::string_view text, long length) {
+    if (length < 0) refuseCut();
+    return text.substr(0, static_cast<std::size_t>(length));
+}
+inline std::string_view lastChars(std::string_view text, long length) {
+    if (length < 0) refuseCut();
+    const auto n = static_cast<std::size_t>(length);
+    return n >= text.size() ? text : text.substr(text.size() - n);
+}
 
 std::string upperCaseText(std::string_view text);
 unsigned char upperCaseByte(unsigned char byte);
