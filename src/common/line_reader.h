@@ -80,13 +80,12 @@ class LineReader {
     // further than the longest line. Nearly every line ends in the bytes read: that is taken
     // here, inline, and the rest by takeLineFromFile.
     std::string_view takeLine() {
-        const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
-        const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
-        if (length >= window) [[unlikely]]
+        const std::size_t at = nextEndRead(begin_);
+        if (at == end_ || at - begin_ > maxLineLength) [[unlikely]]
             return takeLineFromFile();
-        const char* from = buffer_.get() + begin_;
-        passLineEnd(begin_ + length);
-        return {from, length};
+        const std::string_view line(buffer_.get() + begin_, at - begin_);
+        passLineEnd(at);
+        return line;
     }
     std::string_view takeLineFromFile();
     // Where the first CR or LF at `from` or after it lies, or `limit` when there is none before
@@ -99,6 +98,17 @@ class LineReader {
             ends = ends_[word];
         }
         return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
+    }
+    // The same up to the bytes read, whose line ends alone are marked: no end past them is
+    // found, so none is cut off.
+    std::size_t nextEndRead(std::size_t from) const {
+        std::size_t word = from / 64;
+        std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
+        while (ends == 0) {
+            if (++word * 64 >= end_) return end_;
+            ends = ends_[word];
+        }
+        return word * 64 + static_cast<std::size_t>(std::countr_zero(ends));
     }
     // Moves past the line end at `at`, and past the LF of a CR LF where it has been read;
     // otherwise whoever asks for the next line looks for it.
