@@ -16,16 +16,13 @@ inline char shownFromLog(char byte) {
     return c < 32 || c == 127 || c == '@' ? '?' : byte;
 }
 
-// Whether any of 16 bytes is one that shownFromLog changes: as one vector of the compiler's,
+// The bytes of 16 that shownFromLog changes, each all ones: as one vector of the compiler's,
 // which it takes in a few steps on any processor, in place of a branch per byte.
-inline bool unshownInBlock(const unsigned char* block) {
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    Bytes v;
+using ByteFlags = unsigned char __attribute__((vector_size(16)));
+inline ByteFlags unshownInBlock(const unsigned char* block) {
+    ByteFlags v;
     std::memcpy(&v, block, sizeof v);
-    const auto flags = (v < 32) | (v == 127) | (v == '@');
-    std::uint64_t halves[2];
-    std::memcpy(halves, &flags, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    return reinterpret_cast<ByteFlags>((v < 32) | (v == 127) | (v == '@'));
 }
 
 // A text holds a byte that shownFromLog changes; asked of a call's two lines, so that the
@@ -39,11 +36,14 @@ inline bool holdsUnshownBytes(std::string_view text) {
         }
         return false;
     }
-    // In blocks of 16, the last one overlapping the one before.
-    for (std::size_t at = 0; at + 16 < size; at += 16) {
-        if (unshownInBlock(bytes + at)) return true;
-    }
-    return unshownInBlock(bytes + size - 16);
+    // In blocks of 16, the last one overlapping the one before; gathered with no branch per
+    // block, as a line that holds one is rare, and looked at once.
+    ByteFlags found = unshownInBlock(bytes + size - 16);
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        found |= unshownInBlock(bytes + at);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 // Done in place, on the bytes already copied.
