@@ -30,12 +30,6 @@ std::string_view dateField(std::string_view line) {
     return lastChars(line, 8);
 }
 
-bool isTodaysDay(std::string_view dateField, std::string_view systemDate) {
-    return dateField.size() >= 5 && systemDate.size() >= 5 &&
-           dateField.substr(0, 2) == systemDate.substr(0, 2) &&
-           dateField.substr(3, 2) == systemDate.substr(3, 2);
-}
-
 std::optional<long> realDate(std::string_view field) {
     if (field.size() != 8 || field[2] != '/' || field[5] != '/') return std::nullopt;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -58,11 +52,6 @@ std::string dateFieldOf(std::string_view systemDate) {
     if (systemDate.size() < 10) return std::string(systemDate);
     return std::string(systemDate.substr(0, 2)) + "/" + std::string(systemDate.substr(3, 2)) + "/" +
            std::string(systemDate.substr(8, 2));
-}
-
-bool isTheDay(std::string_view dateField, std::string_view systemDate, bool wholeDay) {
-    if (!wholeDay) return isTodaysDay(dateField, systemDate);
-    return dateField == dateFieldOf(systemDate);
 }
 
 LaterDateWatch::LaterDateWatch(std::string_view startLine, long minimumDays)

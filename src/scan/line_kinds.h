@@ -21,8 +21,13 @@ bool isDatedLine(std::string_view line);
 std::string_view dateField(std::string_view line);
 // The month and day of a date field (MM/DD/YY, its characters 1-2 and 4-5) equal those of the
 // system date (MM-DD-YYYY). The year is not compared, so a BBS whose clock was set back whole
-// years keeps working; a date field shorter than 5 characters never matches.
-bool isTodaysDay(std::string_view dateField, std::string_view systemDate);
+// years keeps working; a date field shorter than 5 characters never matches. Inline, as every
+// call of the day asks it.
+inline bool isTodaysDay(std::string_view dateField, std::string_view systemDate) {
+    return dateField.size() >= 5 && systemDate.size() >= 5 &&
+           dateField.substr(0, 2) == systemDate.substr(0, 2) &&
+           dateField.substr(3, 2) == systemDate.substr(3, 2);
+}
 
 // Begins with a digit.
 inline bool isTimeStampedLine(std::string_view line) {
@@ -49,7 +54,10 @@ inline bool showsItsDay(std::string_view line) {
 std::string dateFieldOf(std::string_view systemDate);
 // The date field is the day of `systemDate`: its month and day, and, for a whole day, its year
 // (the field is then exactly dateFieldOf(systemDate)).
-bool isTheDay(std::string_view dateField, std::string_view systemDate, bool wholeDay);
+inline bool isTheDay(std::string_view dateField, std::string_view systemDate, bool wholeDay) {
+    if (!wholeDay) return isTodaysDay(dateField, systemDate);
+    return dateField == dateFieldOf(systemDate);
+}
 
 // Tells, of each line after the start line, whether it shows a later date than the start
 // line's: a line that shows its day (showsItsDay) whose date field is a real date `minimumDays`
