@@ -7,21 +7,6 @@
 
 namespace daytally {
 
-namespace {
-// The phrase stands at column 7; compared inline, in as few words as it is long, as the filter
-// asks this of every call's line.
-template <std::size_t N>
-bool atColumn7(std::string_view line, const char (&phrase)[N]) {
-    constexpr std::size_t length = N - 1;
-    return line.size() >= 6 + length && std::memcmp(line.data() + 6, phrase, length) == 0;
-}
-template <const std::string_view& phrase>
-bool atColumn7(std::string_view line) {
-    return line.size() >= 6 + phrase.size() &&
-           std::memcmp(line.data() + 6, phrase.data(), phrase.size()) == 0;
-}
-}  // namespace
-
 bool isDatedLine(std::string_view line) {
     return line.find('/') != std::string_view::npos;
 }
@@ -70,23 +55,6 @@ bool LaterDateWatch::isLaterDate(std::string_view field) const {
 bool isSystemLine(std::string_view line) {
     return isTimeStampedLine(line) && (atColumn7(line, "READY") || atColumn7(line, "EVENT") ||
                                        atColumn7(line, "BBS") || atColumn7(line, "*"));
-}
-
-std::optional<SignOffKind> signOffKindOf(std::string_view line) {
-    // The phrases differ in their first letter, so most lines are told apart by one byte.
-    if (line.size() < 7) return std::nullopt;
-    switch (line[6]) {
-        case 'S':
-            if (atColumn7<signedOffNormally>(line)) return SignOffKind::Normal;
-            break;
-        case 'O':
-            if (atColumn7<offByDroppingCarrier>(line)) return SignOffKind::CarrierDrop;
-            break;
-        case 'E':
-            if (atColumn7<exceededTheirTime>(line)) return SignOffKind::ExceededTime;
-            break;
-    }
-    return std::nullopt;
 }
 
 }  // namespace daytally

@@ -39,6 +39,19 @@ inline bool isTimeStampedLine(std::string_view line) {
 // from any fixed day; nothing for any other text.
 std::optional<long> realDate(std::string_view dateField);
 
+// The phrase stands at column 7; compared inline, in as few words as it is long, as the
+// scan and the writing ask this of every call's line.
+template <std::size_t N>
+bool atColumn7(std::string_view line, const char (&phrase)[N]) {
+    constexpr std::size_t length = N - 1;
+    return line.size() >= 6 + length && std::memcmp(line.data() + 6, phrase, length) == 0;
+}
+template <const std::string_view& phrase>
+bool atColumn7(std::string_view line) {
+    return line.size() >= 6 + phrase.size() &&
+           std::memcmp(line.data() + 6, phrase.data(), phrase.size()) == 0;
+}
+
 // A time-stamped line with "READY", "EVENT", "BBS" or "*" at column 7.
 bool isSystemLine(std::string_view line);
 
@@ -104,7 +117,23 @@ inline bool isCopiedLine(std::string_view line) {
 }
 enum class SignOffKind { Normal, CarrierDrop, ExceededTime };
 
-// The kind of a sign-off line, by its phrase at column 7; nothing for any other line.
-std::optional<SignOffKind> signOffKindOf(std::string_view line);
+// The kind of a sign-off line, by its phrase at column 7; nothing for any other line. Inline,
+// as the writing asks it of every line of the scan file.
+inline std::optional<SignOffKind> signOffKindOf(std::string_view line) {
+    // The phrases differ in their first letter, so most lines are told apart by one byte.
+    if (line.size() < 7) return std::nullopt;
+    switch (line[6]) {
+        case 'S':
+            if (atColumn7<signedOffNormally>(line)) return SignOffKind::Normal;
+            break;
+        case 'O':
+            if (atColumn7<offByDroppingCarrier>(line)) return SignOffKind::CarrierDrop;
+            break;
+        case 'E':
+            if (atColumn7<exceededTheirTime>(line)) return SignOffKind::ExceededTime;
+            break;
+    }
+    return std::nullopt;
+}
 
 }  // namespace daytally
