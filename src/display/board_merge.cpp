@@ -84,7 +84,7 @@ class NodeCursor {
     std::uint64_t key() const { return key_; }
     const std::string& waitingLine() const { return waiting_; }
     // The logon date of the call last handed on: waiting, or written by writeRestTo.
-    const std::string& logonDate() const { return logonDate_; }
+    std::string_view logonDate() const { return logonDate_.view(); }
     const std::string& startDate() const { return startDate_; }
 
  private:
@@ -94,7 +94,7 @@ class NodeCursor {
     }
     // A caller line of the node's, from its logon line `previous_`.
     void take(std::string_view line) {
-        logonDate_ = callers_.logonDate();
+        logonDate_.assign(callers_.logonDate());
         if (out_ != nullptr) {
             (*out_)(line);
             wroteRest_ = true;
@@ -112,7 +112,7 @@ class NodeCursor {
     std::string waiting_;
     bool hasWaiting_ = false;
     std::uint64_t key_ = 0;
-    std::string logonDate_;
+    DateText logonDate_;
     const LineSink* out_ = nullptr;
     bool wroteRest_ = false;
     bool begun_ = false;
@@ -189,10 +189,10 @@ std::string mergeCallerLines(const std::vector<BoardNode>& nodes, ScannedDay& da
     while (!waiting.empty()) {
         NodeCursor& cursor = *cursors[waiting.first()];
         writeLine(cursor.waitingLine());
-        lastDate = cursor.logonDate();
+        lastDate = std::string(cursor.logonDate());
         // The last node waiting has no other to wait for.
         if (waiting.size() == 1) {
-            if (cursor.writeRestTo(writeLine)) lastDate = cursor.logonDate();
+            if (cursor.writeRestTo(writeLine)) lastDate = std::string(cursor.logonDate());
             break;
         }
         if (cursor.advance()) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +26,25 @@ std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
 // The caller line of a call in the given form, with its colour codes.
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form);
 
+// A logon line's date field, its last 8 characters (all of a shorter line), held by value: it
+// is kept for every call, and copied in a word or two.
+class DateText {
+ public:
+    void assign(std::string_view field) {
+        size_ = std::min(field.size(), bytes_.size());
+        if (size_ == bytes_.size()) {
+            std::memcpy(bytes_.data(), field.data(), bytes_.size());
+        } else {
+            std::copy_n(field.data(), size_, bytes_.data());
+        }
+    }
+    std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+    std::array<char, 8> bytes_{};
+    std::size_t size_ = 0;
+};
+
 // The body of the display file: one caller line for each listed call of the day.
 class CallerLines {
  public:
@@ -40,14 +62,14 @@ class CallerLines {
                          SignOffKind kind);
 
     // The date field of the last well-formed call's logon line; empty before one.
-    const std::string& logonDate() const { return logonDate_; }
+    std::string_view logonDate() const { return logonDate_.view(); }
 
  private:
     ScannedDay& day_;
     const std::string& showLocals_;
     ProgressTally& tally_;
     LineSink writeLine_;
-    std::string logonDate_;
+    DateText logonDate_;
 };
 
 }  // namespace daytally

@@ -558,7 +558,7 @@ TEST(CallerLine, MalformedPairsAreSkipped) {
         SCOPED_TRACE(c.what);
         DisplayFixture f;
         f.writeCallerLine(workedLogon, normalSignOff, SignOffKind::Normal);
-        const std::string before = f.callers.logonDate();
+        const std::string before(f.callers.logonDate());
         const DailyCounters counted = f.counters;
         f.writeCallerLine(c.logon, c.signOff, SignOffKind::Normal);
         EXPECT_EQ(f.lines.size(), 1u);
