@@ -51,15 +51,19 @@ inline std::uint64_t lineEndsOfEight(const char* bytes) {
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx2"))) void markLineEndsAvx2Body(const char* bytes, std::uint64_t* ends,
                                                           std::size_t words) {
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
+    // A byte is a CR or an LF where the table, looked up by its low half, gives it back: the
+    // table holds each at its own low half and 0xFF elsewhere, and a byte of the top half
+    // looks up 0. One lookup and one comparison in place of two comparisons and their union.
+    const __m256i ownByte =
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1,  //
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1);
     for (std::size_t word = 0; word < words; ++word) {
         std::uint64_t found = 0;
         for (unsigned part = 0; part < 2; ++part) {
             const __m256i all =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 64 * word + 32 * part));
-            const auto marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                _mm256_or_si256(_mm256_cmpeq_epi8(all, cr), _mm256_cmpeq_epi8(all, lf))));
+            const auto marks = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(ownByte, all), all)));
             found |= std::uint64_t{marks} << (32 * part);
         }
         ends[word] = found;
