@@ -245,17 +245,6 @@ void writeLineOf(const LineSink& writeLine, const CallTexts& texts, SignOffKind 
 
 }  // namespace
 
-std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
-                               std::string_view showLocals, bool wholeDay) {
-    // A call of another day is no call of the bulletin's day, local or remote.
-    if (!isTheDay(fields.logonDate, today, wholeDay)) return std::nullopt;
-    if (fields.local) {
-        if (showLocals != "Y") return std::nullopt;
-        return LineForm::Local;
-    }
-    return fields.newUser ? LineForm::NewUser : LineForm::Regular;
-}
-
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form) {
     CallTexts texts = textsOf(fields, kind);
     fitNameBesidePlace(texts);

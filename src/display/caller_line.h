@@ -19,9 +19,17 @@ enum class LineForm { Regular, NewUser, Local };
 
 // The form of a call's caller line, or nothing when the call is not listed: a call of the day of
 // `today` (its month and day; with `wholeDay` its year too), remote at any speed, or a local
-// logon (a line without "bps") when locals are shown.
-std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
-                               std::string_view showLocals, bool wholeDay = false);
+// logon (a line without "bps") when locals are shown. Inline, as every call asks it.
+inline std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
+                                      std::string_view showLocals, bool wholeDay = false) {
+    // A call of another day is no call of the bulletin's day, local or remote.
+    if (!isTheDay(fields.logonDate, today, wholeDay)) return std::nullopt;
+    if (fields.local) {
+        if (showLocals != "Y") return std::nullopt;
+        return LineForm::Local;
+    }
+    return fields.newUser ? LineForm::NewUser : LineForm::Regular;
+}
 
 // The caller line of a call in the given form, with its colour codes.
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form);
