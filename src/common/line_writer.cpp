@@ -12,10 +12,6 @@
 
 namespace daytally {
 
-namespace {
-constexpr std::size_t bufferSize = 256 * 1024;
-}
-
 LineWriter::LineWriter(int fd, bool forcedToDisk)
     : fd_(fd), forcedToDisk_(forcedToDisk), buffer_(bufferSize) {}
 
@@ -31,16 +27,7 @@ void LineWriter::write(std::string_view bytes) {
     used_ += bytes.size();
 }
 
-void LineWriter::writeLine(std::string_view line) {
-    // The line and its end copied in one where both fit, as nearly every line does.
-    if (line.size() + 2 <= bufferSize - used_) {
-        char* const at = buffer_.data() + used_;
-        std::memcpy(at, line.data(), line.size());
-        at[line.size()] = '\r';
-        at[line.size() + 1] = '\n';
-        used_ += line.size() + 2;
-        return;
-    }
+void LineWriter::writeLineInParts(std::string_view line) {
     write(line);
     write("\r\n");
 }

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,19 @@ class LineWriter {
     LineWriter& operator=(const LineWriter&) = delete;
     ~LineWriter() = default;
 
-    void writeLine(std::string_view line);
+    // Inline where the line and its end fit in the buffer, as nearly every line does: copied
+    // in one.
+    void writeLine(std::string_view line) {
+        if (line.size() + 2 > bufferSize - used_) {
+            writeLineInParts(line);
+            return;
+        }
+        char* const at = buffer_.data() + used_;
+        std::memcpy(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        used_ += line.size() + 2;
+    }
     void write(std::string_view bytes);
     // Writes out the buffer; a short write is error 61.
     void flush();
@@ -34,6 +47,9 @@ class LineWriter {
     void discard() { used_ = 0; }
 
  private:
+    static constexpr std::size_t bufferSize = 256 * 1024;
+
+    void writeLineInParts(std::string_view line);
     void writeOut(const char* bytes, std::size_t size);
 
     void startWriteBack(std::size_t size);
