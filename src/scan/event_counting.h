@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -71,7 +72,12 @@ std::uint32_t eventsInLine(std::string_view line);
 // The same a byte at a time.
 std::uint32_t eventsInLinePlain(std::string_view line);
 
-// Raises by one each counter whose phrase the line holds, however often it holds it.
-void countEvents(std::string_view line, DailyCounters& counters);
+// Raises by one each counter whose phrase the line holds, however often it holds it. Inline,
+// as the scan asks it of every line.
+inline void countEvents(std::string_view line, DailyCounters& counters) {
+    for (std::uint32_t found = eventsInLine(line); found != 0; found &= found - 1) {
+        counters[countedPhrases[static_cast<std::size_t>(std::countr_zero(found))].counter] += 1;
+    }
+}
 
 }  // namespace daytally
