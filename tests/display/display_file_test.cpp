@@ -240,6 +240,29 @@ TEST_F(WriteDisplayFile, WritesTheBulletinAndNothingElse) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"ACTSCAN.DAT", "BULL.ANS"}));
 }
 
+// The sign-offs are drawn every few, and all of them before each write: the write that fails
+// finds the screen as a step for every sign-off would have left it. Here it is the first write,
+// when the buffer of 256 KiB no longer holds the next caller line.
+TEST_F(WriteDisplayFile, AFailedWriteShowsEverySignOffBeforeIt) {
+    std::vector<std::string> scan{startLine};
+    for (int i = 0; i < 3000; ++i) {
+        scan.push_back(workedLogon);
+        scan.push_back(std::string(normalSignOff));
+    }
+    dir.write("ACTSCAN.DAT", crlf(scan));
+    std::size_t head = 0;
+    for (const auto& line : headLines(f.settings))
+        head += line.size() + 2;
+    f.settings.displayFilePath = "/dev/full";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(failure(), 61);
+    const std::size_t written = (256 * 1024 - head) / (workedLine.size() + 2);
+    ASSERT_LT(written, 3000u);
+    std::string shown = "Writing Line: " + std::to_string(written);
+    shown.resize(20, ' ');
+    EXPECT_EQ(f.console.screen.rowBytes(2).substr(39, 20), shown);
+}
+
 TEST_F(WriteDisplayFile, ReplacesTheOldFileKeepingItsMode) {
     dir.write("BULL.ANS", "old bulletin\r\n");
     chmod(dir.file("BULL.ANS").c_str(), 0640);

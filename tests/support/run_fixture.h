@@ -32,7 +32,7 @@ struct RunFixture {
     }
     // The writing phase of that run, from what `day` holds.
     void write() {
-        ProgressTally signOffs(progress, 1);
+        ProgressTally signOffs(progress);
         writeDisplayFile({node}, day, {}, {signOffs, note, [] {}});
     }
 
