@@ -7,7 +7,7 @@
 #include "common/file_system.h"
 #include "common/text.h"
 #include "display/board_merge.h"
-#include "driver/configuration.h"
+#include "configuration/configuration.h"
 #include "driver/run_sequence.h"
 #include "scan/board_scan.h"
 #include "scan/run.h"

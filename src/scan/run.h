@@ -9,7 +9,7 @@
 #include "common/file_descriptor.h"
 #include "common/file_system.h"
 #include "common/run_error.h"
-#include "common/settings.h"
+#include "configuration/settings.h"
 #include "console/console.h"
 #include "console/progress.h"
 #include "scan/daily_counters.h"

@@ -18,13 +18,7 @@ tty_type ab
 tty_wait_for 'Path\Name .CFG file...:ab___'
 
 for bytes in $'\e[1;5x' $'\eOP' $'\e[24~' $'\e[?1;2c' $'\ex' 'é' '│'; do
-    sleep 0.05 # two bells close together ring once
-    tmux_ pipe-pane -t "$tty_pane" -O "cat >'$tty_dir/output'"
-    send_bytes "$bytes"
-    wait_until 5 grep -q $'\a' "$tty_dir/output"
-    tmux_ pipe-pane -t "$tty_pane"
-    grep -q $'\a' "$tty_dir/output" || tty_fail "no bell for $(cat -v <<<"$bytes")"
-    rm -f "$tty_dir/output"
+    tty_expect_bell "$(cat -v <<<"$bytes")" send_bytes "$bytes"
     tty_expect_row 3 'Path\Name .CFG file...:ab______________________________________________________'
     [ "$(tty_cursor)" = "3 26" ] || tty_fail "$(cat -v <<<"$bytes") moved the cursor"
 done

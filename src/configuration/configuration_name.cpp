@@ -1,4 +1,4 @@
-#include "driver/configuration_name.h"
+#include "configuration/configuration_name.h"
 
 #include <sys/stat.h>
 

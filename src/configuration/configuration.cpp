@@ -1,4 +1,4 @@
-#include "driver/configuration.h"
+#include "configuration/configuration.h"
 
 #include "common/colour_codes.h"
 #include "common/file_system.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/file_system.h"
-#include "common/settings.h"
+#include "configuration/settings.h"
 
 namespace daytally {
 
