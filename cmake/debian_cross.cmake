@@ -3,9 +3,8 @@
 # built for it run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_CXX_COMPILER ${daytally_triplet}-g++)
+# Libraries and headers are found in the target's multiarch folders (/usr/lib/aarch64-linux-gnu).
 set(CMAKE_LIBRARY_ARCHITECTURE ${daytally_triplet})
-# Tools run on the build machine; libraries and headers come from the multiarch folders.
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # Through the target's own loader rather than qemu's -L, which would remap "/" for every path
 # the program opens and so change what its path walk sees.
 set(CMAKE_CROSSCOMPILING_EMULATOR
