@@ -32,9 +32,10 @@ std::optional<std::vector<std::string>> boardConfigurations(int argc, const char
 }
 
 void runBoard(const std::vector<std::string>& configurations, Console& console, const Clock& clock,
-              FailureNote& note) {
+              FailureNote& note, const CommandOptions& options) {
     console.screen.clearScreen();
     Run run{{}, {}, Progress(console), console, clock, note};
+    takeOptions(run, options);
     std::vector<BoardNode> nodes;
     for (const std::string& written : configurations) {
         run.settings = {};

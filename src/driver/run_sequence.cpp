@@ -77,8 +77,13 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     runDaytally(written, console, clock, note);
 }
 
+void takeOptions(Run& run, const CommandOptions& options) {
+    run.day = options.day;
+    run.bulletinPath = options.bulletin;
+}
+
 void runDaytally(const std::string& written, Console& console, const Clock& clock,
-                 FailureNote& note) {
+                 FailureNote& note, const CommandOptions& options) {
     console.screen.clearScreen();
     if (upperCaseText(written) == "/C") {
         note = {"configuration file", "", "typed into the form", ""};
@@ -86,6 +91,7 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
         return;
     }
     Run run{{}, {}, Progress(console), console, clock, note};
+    takeOptions(run, options);
     readRunConfiguration(run, written);
     switchToScanPhase(run);
     noteScanFile(run);

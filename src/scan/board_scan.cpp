@@ -10,6 +10,7 @@
 #include "common/line_writer.h"
 #include "common/run_error.h"
 #include "scan/scan_file.h"
+#include "scan/shared_log.h"
 #include "scan/today_filter.h"
 
 namespace daytally {
@@ -64,7 +65,14 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
     FileDescriptor file;
     std::optional<LineWriter> scanFile;
     bool anyToday = false;
-    for (BoardNode& node : nodes) {
+    std::vector<std::string> logPaths;
+    for (const BoardNode& node : nodes)
+        logPaths.push_back(activityLogPathOf(node.settings));
+    const auto namedBefore = logsNamedBefore(logPaths);
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        // Read once, for the first node that names it; the others add no part of their own.
+        if (namedBefore[index]) continue;
+        BoardNode& node = nodes[index];
         enterNode(run, node);
         const std::string logPath = activityLogPathOf(run.settings);
         const std::unique_ptr<LineReader> log = openActivityLog(run, tally, logPath);
@@ -77,7 +85,7 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
             scanFile.emplace(file.get());
             scanFile->describeAs(subjectOf(run.note));
             scanFile->beforeWriting([&tally] { tally.show(); });
-            run.today = run.clock.today();
+            readRunDate(run);
         }
         // Each part starts over on its own, never cutting into the parts before it.
         node.partStart = lseek(file.get(), 0, SEEK_CUR);
@@ -88,9 +96,7 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
     }
     if (!anyToday) {
         throw failureTold(error::readPastEnd, "the activity logs of " + configurationNames(nodes) +
-                                                  " hold no line of today (" +
-                                                  run.today.substr(0, 2) + "/" +
-                                                  run.today.substr(3, 2) + ")");
+                                                  " hold no line of " + dayWords(run));
     }
     run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
     run.scanFile = std::move(file);
