@@ -77,12 +77,18 @@ done <<<"$expected"
 [ "$("${runner[@]}" "$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
 "${runner[@]}" "$root/usr/bin/bulletin-view" --help | grep -- --ans >/dev/null || fail "packaged bulletin-view --help"
 zcat "$root/usr/share/man/man1/daytally.1.gz" | grep '^\.TH DAYTALLY' >/dev/null || fail "the packaged manual page"
-# The packaged sample runs as the README's demo does, with the packaged programs.
-status=0
-(cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" bash "$root/usr/share/doc/daytally/examples/demo.sh" \
-    "$tmp/sample" </dev/null >"$tmp/demo.out" 2>&1) || status=$?
-[ "$status" -eq 0 ] || fail "the packaged demo ended with $status: $(cat "$tmp/demo.out")"
-grep -q "Number of Calls.:@0B@ 14" "$tmp/sample/CALLERS.BBS" || fail "the packaged sample did not list 14 calls"
+# The packaged sample runs as the README's demo does, with the packaged programs; the demo starts
+# them itself, so a cross build's, which only its emulator runs, are left to the run of the sample
+# that CI makes with them.
+if [ ${#runner[@]} -eq 0 ]; then
+    status=0
+    (cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" bash "$root/usr/share/doc/daytally/examples/demo.sh" \
+        "$tmp/sample" </dev/null >"$tmp/demo.out" 2>&1) || status=$?
+    [ "$status" -eq 0 ] || fail "the packaged demo ended with $status: $(cat "$tmp/demo.out")"
+    grep -q "Number of Calls.:@0B@ 14" "$tmp/sample/CALLERS.BBS" || fail "the packaged sample did not list 14 calls"
+else
+    echo "the packaged demo is not run: its programs are for $architecture"
+fi
 
 # The units as the package installs them, verified with its program and manual pages (ExecStart
 # pointed at the scratch root, the only change).
