@@ -61,17 +61,15 @@ std::string failureLine(const RunError& failure, const FailureNote& note) {
     FailureNote named = note;
     if (named.path.empty()) named.path = failure.path;
     const std::string subject = failure.subject.empty() ? subjectOf(named) : failure.subject;
-    std::string words;
-    if (!failure.words.empty()) {
-        words = failure.words;
-    } else if (failure.systemError != 0) {
-        words = systemWords(failure.systemError);
-    } else if (failure.code == error::readPastEnd && !note.atEnd.empty()) {
-        words = note.atEnd;
-    } else {
-        words = wordsForCode(failure.code);
-    }
-    return "daytally: " + (subject.empty() ? std::string("the run") : subject) + ": " + words;
+    return "daytally: " + (subject.empty() ? std::string("the run") : subject) + ": " +
+           failureWords(failure, note);
+}
+
+std::string failureWords(const RunError& failure, const FailureNote& note) {
+    if (!failure.words.empty()) return failure.words;
+    if (failure.systemError != 0) return systemWords(failure.systemError);
+    if (failure.code == error::readPastEnd && !note.atEnd.empty()) return note.atEnd;
+    return wordsForCode(failure.code);
 }
 
 void reportError(Screen& screen, int errorCode) {
