@@ -25,6 +25,18 @@ void onSignal(int signalNumber) {
     raise(signalNumber);
 }
 
+// The signals of a fault of the program's own, which another process may send as well.
+constexpr int faultSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
+
+// Sent by another process (kill, sigqueue, tgkill), a fault's signal ends the run as any other
+// interrupt does; a real fault, or the program's own abort, goes on to its default action
+// untouched: the faulting instruction runs again, or abort raises it again.
+void onFaultSignal(int signalNumber, siginfo_t* info, void*) {
+    const bool sent = info != nullptr && info->si_code <= 0 && info->si_pid != getpid();
+    if (sent) onSignal(signalNumber);
+    signal(signalNumber, SIG_DFL);
+}
+
 bool receivedIgnored(int signalNumber) {
     struct sigaction current {};
     return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
@@ -53,6 +65,13 @@ void installInterruptHandlers() {
     action.sa_mask = interruptSet();
     for (const int s : interruptSignals()) {
         if (!receivedIgnored(s)) sigaction(s, &action, nullptr);
+    }
+    struct sigaction fault {};
+    fault.sa_sigaction = onFaultSignal;
+    fault.sa_flags = SA_SIGINFO;
+    fault.sa_mask = interruptSet();
+    for (const int s : faultSignals) {
+        if (!receivedIgnored(s)) sigaction(s, &fault, nullptr);
     }
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
