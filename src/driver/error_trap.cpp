@@ -49,12 +49,14 @@ std::string systemWords(int systemError) {
     return words;
 }
 
-std::string failureLine(const RunError& failure, const FailureNote& note) {
-    if (failure.code == error::outOfMemory) return {};
-    if (!failure.detail.empty()) return "daytally: " + failure.detail;
+namespace {
+
+// The words of the line, with the names and settings in it as they stand.
+std::string failureWords(const RunError& failure, const FailureNote& note) {
+    if (!failure.detail.empty()) return failure.detail;
     if (failure.code == error::pathNotFound && failure.subject.empty()) {
-        std::string line = "daytally: " + note.what + " directory " +
-                           writtenDirectoryOf(writtenPathOf(failure, note));
+        std::string line =
+            note.what + " directory " + writtenDirectoryOf(writtenPathOf(failure, note));
         if (!note.origin.empty()) line += " (" + note.origin + ")";
         return line + " does not exist";
     }
@@ -71,7 +73,15 @@ std::string failureLine(const RunError& failure, const FailureNote& note) {
     } else {
         words = wordsForCode(failure.code);
     }
-    return "daytally: " + (subject.empty() ? std::string("the run") : subject) + ": " + words;
+    return (subject.empty() ? std::string("the run") : subject) + ": " + words;
+}
+
+}  // namespace
+
+std::string failureLine(const RunError& failure, const FailureNote& note) {
+    if (failure.code == error::outOfMemory) return {};
+    // Cron mails it and a terminal shows it: nothing in it may reach either as a command.
+    return "daytally: " + shownText(failureWords(failure, note));
 }
 
 void reportError(Screen& screen, int errorCode) {
