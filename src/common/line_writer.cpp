@@ -1,12 +1,15 @@
 #include "common/line_writer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
+#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/run_error.h"
 
@@ -17,7 +20,7 @@ constexpr std::size_t bufferSize = 256 * 1024;
 }
 
 LineWriter::LineWriter(int fd, bool forcedToDisk)
-    : fd_(fd), forcedToDisk_(forcedToDisk), buffer_(bufferSize) {}
+    : fd_(fd), stallBound_(longestWait), forcedToDisk_(forcedToDisk), buffer_(bufferSize) {}
 
 void LineWriter::write(std::string_view bytes) {
     if (bytes.empty()) return;
@@ -48,6 +51,10 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
     while (done < size) {
         const ssize_t wrote = ::write(fd_, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            awaitReader();
+            continue;
+        }
         if (wrote <= 0) {
             fail(wrote < 0 ? errorCodeFor(errno) : error::diskFull, wrote < 0 ? errno : 0);
         }
@@ -55,6 +62,26 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
     }
     if (forcedToDisk_) startWriteBack(size);
     written_ += static_cast<off_t>(size);
+}
+
+// Waits until the reader makes room; a reader that holds its end open and reads nothing would
+// hold up the run, and with it the directory's turn, for ever.
+void LineWriter::awaitReader() const {
+    pollfd ready{fd_, POLLOUT, 0};
+    const auto deadline = std::chrono::steady_clock::now() + stallBound_;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            RunError failure{error::deviceTimeOut};
+            failure.subject = subject_;
+            failure.words = "its reader read nothing for " +
+                            std::to_string((stallBound_.count() + 999) / 1000) + " s";
+            throw failure;
+        }
+        const int got = poll(&ready, 1, static_cast<int>(left.count()));
+        if (got > 0 || (got < 0 && errno != EINTR)) return;
+    }
 }
 
 // Starts writing the bytes just written to the disk without waiting; where the system cannot,
