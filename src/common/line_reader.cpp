@@ -7,7 +7,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/line_ends.h"
 #include "common/run_error.h"
@@ -22,9 +24,12 @@ constexpr std::size_t overRead = 64;
 constexpr char endOfFileMark = 26;
 }  // namespace
 
-LineReader::LineReader(std::string_view name)
-    : owned_(openForReading(name)),
+LineReader::LineReader(std::string_view name) : LineReader(openForReading(name)) {}
+
+LineReader::LineReader(FileDescriptor file)
+    : owned_(std::move(file)),
       fd_(owned_.get()),
+      stallBound_(longestWait),
       buffer_(room + overRead),
       ends_(room / 64 + 1) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
@@ -37,7 +42,11 @@ LineReader::LineReader(std::string_view name)
 }
 
 LineReader::LineReader(int fd, off_t length)
-    : fd_(fd), buffer_(room + overRead), ends_(room / 64 + 1), sizeAtOpen_(length) {}
+    : fd_(fd),
+      stallBound_(longestWait),
+      buffer_(room + overRead),
+      ends_(room / 64 + 1),
+      sizeAtOpen_(length) {}
 
 void LineReader::close() {
     owned_.reset();
@@ -53,10 +62,7 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
         if (position_ >= sizeAtOpen_) return 0;
         room = std::min(room, static_cast<std::size_t>(sizeAtOpen_ - position_));
     }
-    if (mayWait_ && beforeWaiting_) {
-        pollfd ready{fd_, POLLIN, 0};
-        if (poll(&ready, 1, 0) == 0) beforeWaiting_();
-    }
+    if (mayWait_) awaitWriter();
     do {
         got = owned_.open() ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
@@ -66,6 +72,28 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
         throw failure;
     }
     return got;
+}
+
+// Waits for a byte to read, or the writer's end; a writer that holds its end open and writes
+// nothing would hold up the run, and with it the directory's turn, for ever.
+void LineReader::awaitWriter() {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, 0) != 0) return;
+    if (beforeWaiting_) beforeWaiting_();
+    const auto deadline = std::chrono::steady_clock::now() + stallBound_;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            RunError failure{error::deviceTimeOut};
+            failure.subject = subject_;
+            failure.words = "its writer wrote nothing for " +
+                            std::to_string((stallBound_.count() + 999) / 1000) + " s";
+            throw failure;
+        }
+        const int got = poll(&ready, 1, static_cast<int>(left.count()));
+        if (got > 0 || (got < 0 && errno != EINTR)) return;
+    }
 }
 
 // Reads more bytes behind the unread ones; false when the file has none left.

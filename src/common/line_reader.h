@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@ class LineReader {
     // Opens the file (errors as openForReading; a FIFO waits for its writer) and owns its
     // descriptor.
     explicit LineReader(std::string_view name);
+    // Reads the file opened by its owner, whose descriptor it now owns.
+    explicit LineReader(FileDescriptor file);
     // Reads the open file `fd` (not owned) from its beginning, whatever its offset, up to
     // `length` bytes where that is given.
     explicit LineReader(int fd, off_t length = -1);
@@ -37,6 +40,9 @@ class LineReader {
     void beforeWaiting(std::function<void()> hook) { beforeWaiting_ = std::move(hook); }
     // Called before every read from the file.
     void beforeReading(std::function<void()> hook) { beforeReading_ = std::move(hook); }
+    // A FIFO or device whose writer gives no byte this long fails the reading with 24 (60 s
+    // unless a test makes it shorter).
+    void giveUpAfter(std::chrono::milliseconds bound) { stallBound_ = bound; }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader() = default;
@@ -68,6 +74,7 @@ class LineReader {
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     void passLineEnd(std::size_t at);
     ssize_t readMore(char* into, std::size_t room);
+    void awaitWriter();
 
     FileDescriptor owned_;  // the file opened by name
     int fd_ = -1;
@@ -75,6 +82,7 @@ class LineReader {
     std::function<void()> beforeWaiting_;
     std::function<void()> beforeReading_;
     bool mayWait_ = false;  // not a regular file: a read may wait for its writer
+    std::chrono::milliseconds stallBound_;
     std::vector<char> buffer_;
     std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
     std::size_t begin_ = 0;

@@ -22,6 +22,7 @@
 #include "common/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
+#include "common/trusted_file.h"
 #include "common/write_permission.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -33,6 +34,7 @@
 #include "scan/line_kinds.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
+#include "scan/scan_lock.h"
 #include "scan/today_filter.h"
 
 namespace daytally {
@@ -47,7 +49,8 @@ struct Check {
     std::string report;
     int status = 0;
 
-    void line(const std::string& text) { report += text + "\n"; }
+    // Names and the run's words in it as the terminal may show them.
+    void line(const std::string& text) { report += shownText(text) + "\n"; }
     // What may well go wrong or surprise, without changing the status.
     void warn(const std::string& text) { line("warning: " + text); }
     // The first failure in the order the run meets them is the one it would end with.
@@ -57,21 +60,9 @@ struct Check {
     }
 };
 
-// A setting or a path as the terminal may show it: control characters and bytes above 126 as
-// \xNN, so that a configuration file cannot send the terminal its own commands.
+// A setting or a path as the terminal may show it, as the failure lines show it.
 std::string shown(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte <= 126) {
-            out += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        out += escaped;
-    }
-    return out;
+    return shownText(text);
 }
 
 // "activity log NAME", or the kind alone where the name is empty.
@@ -146,6 +137,8 @@ bool checkConfigurationFile(Check& check, const std::string& name, Run& run) {
     const Found found = find(run.configurationPath);
     const std::string what = "configuration file " + shown(name);
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
+        // Whose it is the run asks before it reads a line.
+        if (!passes(check, what, [&] { requireTrustedFile(run.configurationPath); })) return false;
         check.line(what + ": a FIFO, which the check leaves unread");
         return false;
     }
@@ -174,6 +167,9 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std
     const std::string_view name = writtenLogPath(run.settings);
     const std::string what = named("activity log", name) + " (line 1 of " + shown(origin) + ")";
     const Found found = find(activityLogPathOf(run.settings));
+    // What the run refuses before it opens the log: a link of another user's on the way, or a
+    // FIFO or device of theirs.
+    if (!passes(check, what, [&] { lookAtInput(found.path); })) return std::nullopt;
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
         check.line(what + ": a FIFO" + matched(name, found) +
                    "; the run waits for its writer, so today's calls are not counted here");
@@ -185,7 +181,7 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std
         return std::nullopt;
     }
     FileDescriptor log;
-    if (!passes(check, what, [&] { log = openForReading(found.path); })) return std::nullopt;
+    if (!passes(check, what, [&] { log = openInput(found.path); })) return std::nullopt;
     if (name.empty()) return std::nullopt;
     check.line(what + ": found" + matched(name, found));
     run.activityLog = identityOf(log.get());
@@ -202,6 +198,8 @@ void checkScanFile(Check& check, const Run& run) {
     const std::string what =
         std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
+    // The run takes the directory's turn before it makes the scan file.
+    if (!passes(check, what, probeScanLock)) return;
     if (!passes(check, what, [&] { probeScanFile(keep); })) return;
     check.line(what + ": the directory can be written");
 }

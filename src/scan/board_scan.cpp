@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <optional>
 
 #include "common/line_reader.h"
 #include "common/line_writer.h"
@@ -16,29 +15,35 @@ namespace daytally {
 
 namespace {
 
+[[noreturn]] void refuseScanFileAsLog(const BoardNode& node) {
+    throw failureTold(error::accessDenied, "the activity log of " + node.configurationName +
+                                               " is the scan file " + std::string(scanFileName) +
+                                               ", which each run makes anew");
+}
+
 // The scan file is made anew once for all nodes: no node's log may be it, and no node's
 // configuration file or log may lose its last name to it. Its lines are every node's, so it keeps
-// to the permission bits that all the logs share.
-FileDescriptor createBoardScanFile(Run& run, const std::vector<BoardNode>& nodes, int firstLog) {
+// to the permission bits that all the logs share, and to their group.
+FileDescriptor createBoardScanFile(Run& run, const std::vector<BoardNode>& nodes,
+                                   const std::vector<FileDescriptor>& logs) {
     std::vector<FileIdentity> keep;
-    mode_t mode = fileMode(firstLog) & 0777;
-    for (const BoardNode& node : nodes) {
-        const std::string logPath = activityLogPathOf(node.settings);
-        if (namesTheScanFile(logPath)) {
-            throw failureTold(error::accessDenied, "the activity log of " + node.configurationName +
-                                                       " is the scan file " +
-                                                       std::string(scanFileName) +
-                                                       ", which each run makes anew");
-        }
-        keep.push_back(node.configurationFile);
+    std::vector<gid_t> groups;
+    mode_t mode = 0777;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        keep.push_back(nodes[i].configurationFile);
+        keep.push_back(nodes[i].activityLog);
         struct stat info {};
-        if (stat(logPath.c_str(), &info) == 0) {
-            keep.push_back(identityOf(info));
-            mode &= info.st_mode;
-        }
+        if (fstat(logs[i].get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
+        mode &= info.st_mode;
+        groups.push_back(info.st_gid);
     }
     noteScanFile(run);
-    return createScanFile(mode, keep);
+    FileDescriptor file = createScanFile(mode, keep, groups);
+    // A log opened by a name that led to the scan file would read back what the scan writes.
+    for (const BoardNode& node : nodes) {
+        if (node.activityLog == identityOf(file.get())) refuseScanFileAsLog(node);
+    }
+    return file;
 }
 
 std::string configurationNames(const std::vector<BoardNode>& nodes) {
@@ -59,29 +64,33 @@ void enterNode(Run& run, const BoardNode& node) {
 }
 
 void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
-    // One tally for all the logs: the count runs on from one log to the next.
-    ProgressTally tally(run.progress);
-    FileDescriptor file;
-    std::optional<LineWriter> scanFile;
-    bool anyToday = false;
+    // Every log is opened before the directory's turn is taken: a log that waits for its writer
+    // holds up its own run only, never another run of the directory.
+    std::vector<FileDescriptor> logs;
     for (BoardNode& node : nodes) {
         enterNode(run, node);
-        const std::string logPath = activityLogPathOf(run.settings);
-        const std::unique_ptr<LineReader> log = openActivityLog(run, tally, logPath);
+        logs.push_back(openActivityLogFile(run, activityLogPathOf(run.settings)));
         node.activityLog = run.activityLog;
-        if (!scanFile) {
-            // As in a single run, the turn is taken once the first log is open: a log that
-            // waits for its writer holds up no other run of the directory meanwhile.
-            if (!run.scanLock) run.scanLock.emplace(run.console);
-            file = createBoardScanFile(run, nodes, log->fd());
-            scanFile.emplace(file.get());
-            scanFile->describeAs(subjectOf(run.note));
-            scanFile->beforeWriting([&tally] { tally.show(); });
-            run.today = run.clock.today();
-        }
+        if (namesTheScanFile(activityLogPathOf(node.settings))) refuseScanFileAsLog(node);
+    }
+    if (!run.scanLock) run.scanLock.emplace(run.console);
+    FileDescriptor file = createBoardScanFile(run, nodes, logs);
+    LineWriter scanFile(file.get());
+    scanFile.describeAs(subjectOf(run.note));
+    // One tally for all the logs: the count runs on from one log to the next.
+    ProgressTally tally(run.progress);
+    scanFile.beforeWriting([&tally] { tally.show(); });
+    run.today = run.clock.today();
+    bool anyToday = false;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        BoardNode& node = nodes[i];
+        enterNode(run, node);
+        const std::string logPath = activityLogPathOf(run.settings);
+        const std::unique_ptr<LineReader> log =
+            readActivityLog(run, tally, logPath, std::move(logs[i]));
         // Each part starts over on its own, never cutting into the parts before it.
         node.partStart = lseek(file.get(), 0, SEEK_CUR);
-        anyToday = copyTodayToScanFile(run, *log, logPath, tally, *scanFile, file.get(),
+        anyToday = copyTodayToScanFile(run, *log, logPath, tally, scanFile, file.get(),
                                        node.partStart, NoLineOfToday::AddsNothing) > 0 ||
                    anyToday;
         node.partLength = lseek(file.get(), 0, SEEK_CUR) - node.partStart;

@@ -106,14 +106,16 @@ void probeScanFile(std::span<const FileIdentity> keep) {
     if (stat(".", &here) != 0) throw RunError{errorCodeFor(errno), errno};
     if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
         throw RunError{errorCodeFor(errno), errno};
+    // A name in another letter case that stays is passed by the exclusive create of this one.
     for (const std::string& name : names) {
-        if (staysAfterRemoval(name, here))
+        if (name == scanFileName && staysAfterRemoval(name, here))
             throw failureSaying(error::accessDenied,
                                 "is " + name + ", which the run cannot remove to make it anew");
     }
 }
 
-FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep,
+                              std::span<const gid_t> logGroups) {
     removeOldScanFiles(keep);
     FileDescriptor file;
     do {
@@ -127,7 +129,12 @@ FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
                         : leftBehind(EEXIST, AT_FDCWD, scanFileName, there);
     }
     if (!file.open()) throw RunError{errorCodeFor(errno), errno};
-    // Nobody but its owner may write it: what the writing phase reads back is the scan's.
+    // Nobody but its owner may write it: what the writing phase reads back is the scan's. A
+    // log's group may read its lines, another group may not.
+    struct stat made {};
+    if (fstat(file.get(), &made) != 0) throw RunError{errorCodeFor(errno), errno};
+    if (std::ranges::any_of(logGroups, [&](gid_t group) { return group != made.st_gid; }))
+        mode &= ~static_cast<mode_t>(S_IRWXG);
     if (fchmod(file.get(), mode & 0755) != 0) throw RunError{errorCodeFor(errno), errno};
     return file;
 }
@@ -138,7 +145,10 @@ void cutScanFile(int fd, off_t length) {
         result = ftruncate(fd, length);
     } while (result != 0 && errno == EINTR);
     if (result != 0 || lseek(fd, length, SEEK_SET) != length) {
-        throw RunError{errorCodeFor(errno), errno};
+        // The run is at the log then; the failure is the scan file's.
+        RunError failure{errorCodeFor(errno), errno};
+        failure.subject = std::string("scan file ") + currentDirectory() + "/" + scanFileName;
+        throw failure;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scan/today_filter.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "common/line_reader.h"
 #include "common/line_writer.h"
 #include "common/run_error.h"
+#include "common/trusted_file.h"
 #include "scan/event_counting.h"
 #include "scan/line_kinds.h"
 
@@ -83,19 +85,31 @@ std::string activityLogPathOf(const Settings& settings) {
     return resolveWrittenPath(writtenLogPath(settings));
 }
 
-std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
-                                            const std::string& logPath) {
+FileDescriptor openActivityLogFile(Run& run, const std::string& logPath) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     run.console.presentNow();
     noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
-    auto log = std::make_unique<LineReader>(logPath);
+    FileDescriptor file = openInput(logPath);
+    run.activityLog = identityOf(file.get());
+    return file;
+}
+
+std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
+                                            const std::string& logPath) {
+    return readActivityLog(run, tally, logPath, openActivityLogFile(run, logPath));
+}
+
+std::unique_ptr<LineReader> readActivityLog(Run& run, ProgressTally& tally,
+                                            const std::string& logPath, FileDescriptor file) {
+    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
+    run.activityLog = identityOf(file.get());
+    auto log = std::make_unique<LineReader>(std::move(file));
     log->describeAs(subjectOf(run.note));
     // Drawn up to the last line stepped before each read and write of a block, so that a read
     // or a write that fails finds the screen as every step would have left it; and a log that
     // comes slowly (a FIFO) shows each line's progress before waiting for the next.
     log->beforeReading([&tally] { tally.show(); });
     log->beforeWaiting([&run] { run.console.presentNow(); });
-    run.activityLog = identityOf(log->fd());
     return log;
 }
 
@@ -134,7 +148,10 @@ void scanActivityLog(Run& run) {
     }
     if (!run.scanLock) run.scanLock.emplace(run.console);
     const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    FileDescriptor file = createScanFile(fileMode(log->fd()), keep);
+    struct stat logInfo {};
+    if (fstat(log->fd(), &logInfo) != 0) throw RunError{errorCodeFor(errno), errno};
+    const gid_t logGroups[] = {logInfo.st_gid};
+    FileDescriptor file = createScanFile(logInfo.st_mode, keep, logGroups);
     LineWriter scanFile(file.get());
     scanFile.describeAs(subjectOf(run.note));
     scanFile.beforeWriting([&tally] { tally.show(); });

@@ -43,6 +43,11 @@ std::string activityLogPathOf(const Settings& settings);
 // drawing `tally` before each read; its identity goes to run.activityLog.
 std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
                                             const std::string& logPath);
+// The two halves of it, for a run that opens every log before it takes the directory's turn:
+// the open (a FIFO's waits for its writer), and the reading of the log so opened.
+FileDescriptor openActivityLogFile(Run& run, const std::string& logPath);
+std::unique_ptr<LineReader> readActivityLog(Run& run, ProgressTally& tally,
+                                            const std::string& logPath, FileDescriptor file);
 // Copies today's part of `log` (opened at `logPath`) through `scanFile` (writing the open scan file
 // `scanFd`), which a scan that starts over cuts back to `partStart`, where this log's part began;
 // closes the log and writes out the buffer. Returns as copyToday.

@@ -114,14 +114,15 @@ sleeps_between_tries() {  # pid
     return 1
 }
 
-# True while the process waits in a read (read, readv or pread64).
+# True while the process waits in a read (read, readv or pread64), or in a poll for something
+# to read (poll or ppoll).
 blocked_in_read() {  # pid
     local call
     [ -n "$1" ] && read -r call _ 2>/dev/null <"/proc/$1/syscall" || return 1
     case "$(uname -m):$call" in
-        x86_64:0 | x86_64:19 | x86_64:17) return 0 ;;
+        x86_64:0 | x86_64:19 | x86_64:17 | x86_64:7 | x86_64:271) return 0 ;;
         x86_64:*) return 1 ;;
-        *:63 | *:65 | *:67) return 0 ;;
+        *:63 | *:65 | *:67 | *:73) return 0 ;;
     esac
     return 1
 }
