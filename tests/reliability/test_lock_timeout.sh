@@ -18,14 +18,18 @@ printf '%s\r\n' "---------- $today" \
 printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$work/NODE1.CFG"
 printf 'the old bulletin\r\n' >"$work/TODAY.BBS"
 
-# The stuck holder: another run, on a log (a FIFO) whose writer stays silent, holds the
-# directory's lock and never lets go while this script holds the FIFO open.
+# The stuck holder: another run, on a log (a FIFO) whose writer gives a blank line now and then
+# (a silent one it would give up after 60 s), holds the directory's lock and never lets go
+# while this script holds the FIFO open.
 printf '%s\r\n' HOLD.LOG "The Test Board" "Sam SysOp" HOLD.BBS Y >"$work/HOLD.CFG"
 mkfifo "$work/HOLD.LOG"
 (cd "$work" && exec "$program" HOLD.CFG >/dev/null 2>&1) &
 holder=$!
 exec 3>"$work/HOLD.LOG"
 printf '%s\r\n' "---------- $today" >&3
+(while sleep 5; do printf '\r\n' || exit 0; done) >&3 &
+feeder=$!
+script_at_exit 'kill "$feeder" 2>/dev/null'
 wait_until 10 test -e "$work/ACTSCAN.DAT" || fail "the holder never took the lock"
 # The directory but for the holder's scan and lock files.
 directory_state() {
@@ -51,6 +55,8 @@ expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured
 [ "$(directory_state)" = "$before" ] || fail "the directory changed: $(ls -A "$work")"
 
 # Once the holder is gone the same run goes through.
+kill "$feeder" 2>/dev/null
+wait "$feeder" 2>/dev/null || true
 exec 3>&-
 wait "$holder" 2>/dev/null || true
 holder=""
