@@ -10,6 +10,9 @@ namespace daytally {
 
 // A signal handler can reach only static state; this is the one place that keeps any.
 namespace {
+// The signals of a fault of the program's own, which another process may send as well.
+constexpr int faultSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
+
 char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryDirectory = -1;
 volatile sig_atomic_t haveTemporary = 0;
@@ -25,8 +28,6 @@ void onSignal(int signalNumber) {
     raise(signalNumber);
 }
 
-// The signals of a fault of the program's own, which another process may send as well.
-constexpr int faultSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
 
 // Sent by another process (kill, sigqueue, tgkill), a fault's signal ends the run as any other
 // interrupt does; a real fault, or the program's own abort, goes on to its default action
@@ -104,7 +105,11 @@ void unregisterLockFile() {
 }
 
 InterruptsHeld::InterruptsHeld() {
-    const sigset_t interrupts = interruptSet();
+    // A fault's signal sent meanwhile waits as well; a real fault while they are held still
+    // ends the program, as the system does not hold one back.
+    sigset_t interrupts = interruptSet();
+    for (const int s : faultSignals)
+        sigaddset(&interrupts, s);
     sigprocmask(SIG_BLOCK, &interrupts, &previous_);
 }
 
