@@ -28,7 +28,6 @@ void onSignal(int signalNumber) {
     raise(signalNumber);
 }
 
-
 // Sent by another process (kill, sigqueue, tgkill), a fault's signal ends the run as any other
 // interrupt does; a real fault, or the program's own abort, goes on to its default action
 // untouched: the faulting instruction runs again, or abort raises it again.

@@ -82,7 +82,7 @@ void LineReader::awaitWriter() {
     if (beforeWaiting_) beforeWaiting_();
     const auto deadline = std::chrono::steady_clock::now() + stallBound_;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             RunError failure{error::deviceTimeOut};
