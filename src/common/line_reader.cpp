@@ -74,26 +74,12 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
     return got;
 }
 
-// Waits for a byte to read, or the writer's end; a writer that holds its end open and writes
-// nothing would hold up the run, and with it the directory's turn, for ever.
+// Waits for a byte to read, or the writer's end, showing the progress first.
 void LineReader::awaitWriter() {
     pollfd ready{fd_, POLLIN, 0};
     if (poll(&ready, 1, 0) != 0) return;
     if (beforeWaiting_) beforeWaiting_();
-    const auto deadline = std::chrono::steady_clock::now() + stallBound_;
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            RunError failure{error::deviceTimeOut};
-            failure.subject = subject_;
-            failure.words = "its writer wrote nothing for " +
-                            std::to_string((stallBound_.count() + 999) / 1000) + " s";
-            throw failure;
-        }
-        const int got = poll(&ready, 1, static_cast<int>(left.count()));
-        if (got > 0 || (got < 0 && errno != EINTR)) return;
-    }
+    awaitOtherEnd(fd_, POLLIN, stallBound_, subject_, "its writer wrote nothing");
 }
 
 // Reads more bytes behind the unread ones; false when the file has none left.

@@ -52,7 +52,7 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
         const ssize_t wrote = ::write(fd_, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            awaitReader();
+            awaitOtherEnd(fd_, POLLOUT, stallBound_, subject_, "its reader read nothing");
             continue;
         }
         if (wrote <= 0) {
@@ -62,26 +62,6 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
     }
     if (forcedToDisk_) startWriteBack(size);
     written_ += static_cast<off_t>(size);
-}
-
-// Waits until the reader makes room; a reader that holds its end open and reads nothing would
-// hold up the run, and with it the directory's turn, for ever.
-void LineWriter::awaitReader() const {
-    pollfd ready{fd_, POLLOUT, 0};
-    const auto deadline = std::chrono::steady_clock::now() + stallBound_;
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            RunError failure{error::deviceTimeOut};
-            failure.subject = subject_;
-            failure.words = "its reader read nothing for " +
-                            std::to_string((stallBound_.count() + 999) / 1000) + " s";
-            throw failure;
-        }
-        const int got = poll(&ready, 1, static_cast<int>(left.count()));
-        if (got > 0 || (got < 0 && errno != EINTR)) return;
-    }
 }
 
 // Starts writing the bytes just written to the disk without waiting; where the system cannot,

@@ -41,7 +41,6 @@ class LineWriter {
     void writeOut(const char* bytes, std::size_t size);
 
     void startWriteBack(std::size_t size);
-    void awaitReader() const;
 
     [[noreturn]] void fail(int code, int systemError) const;
 

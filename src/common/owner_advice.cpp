@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "common/file_system.h"
@@ -68,6 +69,12 @@ bool stickyKeepsOut(const struct stat& directory, const struct stat& file) {
 std::string chownName(uid_t uid) {
     const std::string name = userName(uid);
     return name.starts_with("uid ") ? std::to_string(uid) : name;
+}
+
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
 }
 
 std::string shellWord(const std::string& name) {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
@@ -13,12 +12,6 @@
 namespace daytally {
 
 namespace {
-
-std::string modeText(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-    return text;
-}
 
 std::string ownerProblem(const struct stat& info, const std::string& name) {
     const uid_t runner = geteuid();

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,12 +73,6 @@ mode_t lockFileMode(mode_t directoryMode) {
 
 std::string lockFileWhere() {
     return std::string(ScanLock::lockFileName) + " in " + currentDirectory();
-}
-
-std::string modeText(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-    return text;
 }
 
 // A lock file that is no lock: a link, not a plain file, or a file with another name besides

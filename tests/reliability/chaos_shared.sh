@@ -15,21 +15,10 @@ source "$(dirname "$0")/shared_directory.sh"
 seconds=${2:-60}
 ulimit -c 0
 
-calls_log() {  # file, caller name
-    awk -v day="$today" -v name="$2" 'BEGIN {
-        printf "---------- %s\r\n", day
-        for (i = 0; i < 20000; i++) {
-            printf "%02d:%02d %s %d [REGULAR] - NORFOLK, VA at 2400 bps %s\r\n", 8 + i % 12, i % 60, name, i, day
-            printf "      Bulletin #1 read\r\n"
-            printf "%02d:%02d Signed off NORMALLY - Time Logged: %d with 27 left\r\n", 8 + i % 12, i % 60, i % 60
-        }
-    }' >"$1"
-}
-
 # A node directory of three nodes; the board's bulletin is node 1's.
 set_up() {  # dir
     for n in 1 2 3; do
-        calls_log "$1/NODE$n.LOG" "CALLER OF NODE $n"
+        write_busy_log "$1/NODE$n.LOG" 20000 "CALLER OF NODE $n"
         write_config "$1/NODE$n.CFG" "NODE$n.LOG" "NODE$n.BBS"
         give "$sysop_uid" 0640 "$1/NODE$n.CFG"
         give "$sysop_uid" 0644 "$1/NODE$n.LOG"

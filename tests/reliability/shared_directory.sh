@@ -74,6 +74,18 @@ write_log() {  # file, caller
         "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$1"
 }
 
+# A log of today with many calls, numbered after the caller's name (CALLER by default): a
+# bulletin far larger than a pipe holds.
+write_busy_log() {  # file, calls, caller
+    awk -v day="$today" -v calls="$2" -v name="${3:-CALLER}" 'BEGIN {
+        printf "---------- %s\r\n", day
+        for (i = 0; i < calls; i++) {
+            printf "14:02 %s %d [REGULAR] - NORFOLK, VA at 2400 bps %s\r\n", name, i, day
+            printf "14:35 Signed off NORMALLY - Time Logged: %d with 27 left\r\n", i % 60
+        }
+    }' >"$1"
+}
+
 write_config() {  # file, log path, display path
     printf '%s\r\n' "$2" "The Test Board" "Sam SysOp" "$3" Y >"$1"
 }

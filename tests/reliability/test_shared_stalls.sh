@@ -35,17 +35,6 @@ pids=()
 # shellcheck disable=SC2016  # expanded when the cleanup runs
 world_cleanup+=('for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done')
 
-# A day of 300 calls: a bulletin far larger than a pipe's smallest buffer.
-busy_log() {  # file
-    awk -v day="$today" 'BEGIN {
-        printf "---------- %s\r\n", day
-        for (i = 0; i < 300; i++) {
-            printf "14:02 CALLER %d [REGULAR] - NORFOLK, VA at 2400 bps %s\r\n", i, day
-            printf "14:35 Signed off NORMALLY - Time Logged: %d with 27 left\r\n", i % 60
-        }
-    }' >"$1"
-}
-
 fresh() {  # dir
     write_config "$1/NODE1.CFG" NODE1.LOG NODE1.BBS
     give "$sysop_uid" 0640 "$1/NODE1.CFG"
@@ -54,7 +43,8 @@ fresh() {  # dir
 # 1. The display FIFO.
 display=$(shared_dir display 2775)
 fresh "$display"
-busy_log "$display/NODE1.LOG"
+# A day of 300 calls: a bulletin far larger than a pipe's smallest buffer.
+write_busy_log "$display/NODE1.LOG" 300
 give "$sysop_uid" 0644 "$display/NODE1.LOG"
 (umask 022 && as_sysop mkfifo "$display/NODE1.BBS")
 (exec setpriv --reuid="$outsider_uid" --regid="$outsider_uid" --clear-groups -- \
