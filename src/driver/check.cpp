@@ -409,6 +409,7 @@ void checkWarnings(Check& check, const Run& run, const std::string& origin) {
 // its log holds a line of today, as far as the check can tell.
 struct NodeFindings {
     int configurationStatus = 0;
+    int logStatus = 0;  // the board run opens every log before it makes the scan file
     int scanStatus = 0;
     bool mayHoldToday = true;
 };
@@ -426,6 +427,7 @@ NodeFindings checkNode(Check& check, Run& run, std::string_view argument) {
     const std::string origin = run.configurationPath;
     run.today = run.clock.today();
     const std::optional<FileDescriptor> log = checkActivityLog(check, run, origin);
+    found.logStatus = check.status;
     checkScanFile(check, run);
     found.scanStatus = check.status;
     if (log && log->open()) {
@@ -475,9 +477,12 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
         board.report +=
             "node " + std::to_string(runs.size()) + ", " + shown(name) + ":\n" + node.report;
     }
-    // In the order the board run meets them: every configuration file, then the logs one by one.
+    // In the order the board run meets them: every configuration file, every log, then the
+    // scan of the logs one by one.
     for (const NodeFindings& node : found)
         if (board.status == 0) board.status = node.configurationStatus;
+    for (const NodeFindings& node : found)
+        if (board.status == 0) board.status = node.logStatus;
     for (const NodeFindings& node : found)
         if (board.status == 0) board.status = node.scanStatus;
     const bool today = std::ranges::any_of(found, [](const NodeFindings& node) {

@@ -72,6 +72,15 @@ no_lock_case "the member's own file of mode 0600" \
     "belongs to uid $hostile_uid (mode 0600), which uid $sysop_uid may not open" \
     sh -c 'touch ACTSCAN.LCK && chmod 600 ACTSCAN.LCK'
 
+# A board run opens every node's log before it looks at the lock: a missing log of node 2 is
+# what it ends with, and the check says the same.
+fresh "$node"
+write_config "$node/NODE2.CFG" NODE2.LOG NODE2.BBS
+give "$sysop_uid" 0640 "$node/NODE2.CFG"
+as_hostile mkdir "$node/ACTSCAN.LCK"
+sysop_run "$node" NODE1.CFG NODE2.CFG
+expect_status "a board with a directory at the lock's name and node 2's log missing" 53
+
 # 2. A killed run's lock file in a 1775 directory without the set-group-id bit: the SysOp's
 # own group is not the BBS's here, as on a system with a group per user.
 shared=$(shared_dir shared 1775)
