@@ -102,8 +102,10 @@ for mode in 2775 1775; do
     # A run that ended with 0 left a whole bulletin behind it, unless a later run replaced it:
     # what stands now must be whole.
     for n in 1 2 3; do
-        sum=$(md5sum <"$dir/NODE$n.BBS" 2>/dev/null) && grep -qxF -- "$sum" "$world/whole" ||
-            { dir_lost=$((dir_lost + 1)); echo "after the chaos, NODE$n.BBS is not whole" >&2; }
+        if ! sum=$(md5sum <"$dir/NODE$n.BBS" 2>/dev/null) || ! grep -qxF -- "$sum" "$world/whole"; then
+            dir_lost=$((dir_lost + 1))
+            echo "after the chaos, NODE$n.BBS is not whole" >&2
+        fi
     done
     # One clean run of each, then nothing may be left.
     for args in NODE1.CFG NODE2.CFG NODE3.CFG "NODE1.CFG NODE2.CFG NODE3.CFG"; do

@@ -65,6 +65,7 @@ as_sysop mkfifo -m 0644 "$node/NODE2.LOG"
     "$program" NODE1.CFG NODE2.CFG >/dev/null 2>"$world/.board") &
 board=$!
 pids+=("$board")
+# shellcheck disable=SC2016  # expanded by eval, each time it is asked
 wait_until 10 eval '[ "$(cat "/proc/$board/wchan" 2>/dev/null)" = wait_for_partner ]' ||
     fail "the board run never waited for node 2's log"
 [ ! -e "$node/ACTSCAN.LCK" ] || fail "the board run holds the lock while it waits for a log"
