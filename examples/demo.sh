@@ -3,19 +3,35 @@
 # caller sees it. The sample log carries placeholders for its dates: a copy is stamped with
 # today's and yesterday's date in a working directory, so the shipped files never change.
 #
-#   examples/demo.sh [WORK_DIR]     (default: build/demo)
+#   examples/demo.sh [WORK_DIR]     in the source tree (default: build/demo)
+#   bash /usr/share/doc/daytally/examples/demo.sh [WORK_DIR]
+#                                   where it is installed (default: ./daytally-demo)
 #
-# DAYTALLY_BUILD names the build directory that holds daytally and bulletin-view (default: build).
+# DAYTALLY_BUILD names the directory that holds daytally and bulletin-view: by default build/ in
+# the source tree; where the demo is installed, the bin/ of its installation (PREFIX/bin beside
+# PREFIX/share/doc/daytally/examples), else the programs on PATH.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
-build=$(cd "${DAYTALLY_BUILD:-$root/build}" && pwd)
-work=${1:-$build/demo}
+installed_bin=$(cd "$here/../../../.." && pwd)/bin
+if [ -n "${DAYTALLY_BUILD:-}" ]; then
+    build=$(cd "$DAYTALLY_BUILD" && pwd)
+    work=${1:-$build/demo}
+elif [ -f "$root/CMakeLists.txt" ]; then
+    build=$root/build
+    work=${1:-$build/demo}
+elif [ -x "$installed_bin/daytally" ]; then
+    build=$installed_bin
+    work=${1:-$PWD/daytally-demo}
+else
+    build=$(dirname "$(command -v daytally || echo ./daytally)")
+    work=${1:-$PWD/daytally-demo}
+fi
 
 for program in daytally bulletin-view; do
     if [ ! -x "$build/$program" ]; then
-        echo "demo: $build/$program is missing; build first: cmake -S . -B build && cmake --build build -j" >&2
+        echo "demo: $build/$program is missing; build first: cmake -S . -B build -DDAYTALLY_TESTS=OFF && cmake --build build -j 4" >&2
         exit 1
     fi
 done

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "common/text.h"
 
@@ -182,7 +183,18 @@ FileDescriptor openForReading(std::string_view name) {
     struct stat named {};
     const bool fifo = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
     FileDescriptor file(openFile(AT_FDCWD, path.c_str(), O_RDONLY, fifo));
-    if (!file.open()) failOnPath(errno, path);
+    if (!file.open()) {
+        const int failed = errno;
+        // Told with whose the file or directory is and what would let the run read it.
+        if (failed == EACCES) {
+            if (const auto advice = readAdvice(path)) {
+                RunError refused{error::accessDenied, failed, path};
+                refused.words = *advice;
+                throw refused;
+            }
+        }
+        failOnPath(failed, path);
+    }
     struct stat info {};
     if (fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
         throw RunError{error::accessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};

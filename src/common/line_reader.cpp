@@ -112,6 +112,7 @@ bool LineReader::fill() {
 
 bool LineReader::moreLines() {
     for (;;) {
+        if (dropRest_ && !dropRest()) return false;
         if (skipLf_ && begin_ < end_) {
             skipLf_ = false;
             if (buffer_[begin_] == '\n') ++begin_;
@@ -135,6 +136,25 @@ std::size_t LineReader::nextEnd(std::size_t from, std::size_t limit) const {
         ends = ends_[word];
     }
     return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
+}
+
+// Moves past the rest of an overlong line and its end; false when the file ends first.
+bool LineReader::dropRest() {
+    for (;;) {
+        if (begin_ < end_) {
+            const std::size_t at = nextEnd(begin_, end_);
+            if (at < end_) {
+                dropRest_ = false;
+                passLineEnd(at);
+                return true;
+            }
+            begin_ = end_;
+        }
+        if (!fill()) {
+            dropRest_ = false;
+            return false;
+        }
+    }
 }
 
 // Moves past the line end at `at`, and past the LF of a CR LF where it has been read; otherwise
@@ -165,11 +185,13 @@ std::string_view LineReader::takeLine() {
             return {from, length};
         }
         if (end_ - begin_ <= maxLineLength && fill()) continue;
-        // A piece of an overlong line, or the last line without an end; a fill that found no
-        // more bytes may still have moved the unread ones.
+        // The first maxLineLength bytes of an overlong line, whose rest the next read drops;
+        // or the last line without an end. A fill that found no more bytes may still have moved
+        // the unread ones.
         const std::string_view line(buffer_.data() + begin_,
                                     std::min(end_ - begin_, maxLineLength));
         begin_ += line.size();
+        dropRest_ = begin_ < end_;
         return line;
     }
 }

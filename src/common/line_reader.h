@@ -17,10 +17,10 @@ namespace daytally {
 // Reads a text file line by line. A line ends at CR LF, at a CR alone or at an LF alone, so files
 // from DOS, old Macs and POSIX tools all read alike: "a\n\rb" is "a", "" and "b" (the LF ends "a",
 // the CR an empty line), while "a\r\nb" is "a" and "b". A last line without an end is still a
-// line, and byte 26 ends the file. A line longer than maxLineLength is handed out in pieces of
-// that length, so memory stays bounded. A regular file is read up to the size it had when it was
-// opened (an empty one, as pseudo-files show themselves, to its end): what is appended meanwhile
-// waits for the next reading.
+// line, and byte 26 ends the file. A line longer than maxLineLength is one line of its first
+// maxLineLength bytes: the rest is dropped, never read as a line, so memory stays bounded. A
+// regular file is read up to the size it had when it was opened (an empty one, as pseudo-files show
+// themselves, to its end): what is appended meanwhile waits for the next reading.
 class LineReader {
  public:
     static constexpr std::size_t maxLineLength = 64 * 1024;
@@ -60,7 +60,7 @@ class LineReader {
     // True when the next line, if any, stands whole in what has been read: reading it moves
     // none of the lines handed out before.
     bool nextLineBuffered() const {
-        if (begin_ >= end_) return false;
+        if (begin_ >= end_ || dropRest_) return false;
         const std::size_t start = skipLf_ && buffer_[begin_] == '\n' ? begin_ + 1 : begin_;
         return start < end_ && nextEnd(start, end_) < end_;
     }
@@ -73,6 +73,7 @@ class LineReader {
     std::string_view takeLine();
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     void passLineEnd(std::size_t at);
+    bool dropRest();
     ssize_t readMore(char* into, std::size_t room);
     void awaitWriter();
 
@@ -91,6 +92,7 @@ class LineReader {
     off_t sizeAtOpen_ = -1;  // where a regular file ends for this reading; -1: no end known
     bool eof_ = false;       // no more bytes will come from the file
     bool skipLf_ = false;    // the last line ended at a CR whose LF may follow
+    bool dropRest_ = false;  // the last line was cut at maxLineLength: its rest is not a line
 };
 
 }  // namespace daytally

@@ -39,11 +39,8 @@ std::string lastComponent(const std::string& name) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// Whether the mode bits that apply to this user give write permission.
-bool modeLetsWrite(const struct stat& info) {
-    const uid_t user = geteuid();
-    if (user == 0) return (info.st_mode & 0222) != 0;
-    if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+// Whether this user is in the group of `info`.
+bool inGroupOf(const struct stat& info) {
     bool inGroup = info.st_gid == getegid();
     const int count = getgroups(0, nullptr);
     std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
@@ -51,7 +48,36 @@ bool modeLetsWrite(const struct stat& info) {
         for (const gid_t group : groups)
             inGroup = inGroup || group == info.st_gid;
     }
-    return (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+    return inGroup;
+}
+
+// Whether the mode bits that apply to this user give write permission.
+bool modeLetsWrite(const struct stat& info) {
+    const uid_t user = geteuid();
+    if (user == 0) return (info.st_mode & 0222) != 0;
+    if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+    return (info.st_mode & (inGroupOf(info) ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// The words for a file or directory whose mode keeps this user from `doing` it (read, enter,
+// write), with what lets the run go on: the permission for its group where the user is in it;
+// otherwise, for reading, for everyone, and for writing a directory, the directory given to the
+// user (everyone's write permission would let anybody replace the bulletin).
+std::string modeAdvice(const std::string& what, const std::string& path, const struct stat& info,
+                       const std::string& doing, char permission) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    const uid_t user = geteuid();
+    const std::string runner = userName(user);
+    std::string words = what + " belongs to " + userName(info.st_uid) + ", mode " + mode +
+                        ", and may not be " + doing + " by " + runner + ": ";
+    const std::string word = shellWord(path);
+    if (info.st_uid == user) return words + "chmod u+" + permission + " " + word;
+    if (inGroupOf(info)) return words + "chmod g+" + permission + " " + word;
+    if (permission != 'w')
+        return words + "chmod o+" + permission + " " + word + ", or run as its owner";
+    return words + "give it to " + runner + " (chown " + chownName(user) + " " + word +
+           ") or run as its owner";
 }
 
 }  // namespace
@@ -147,6 +173,34 @@ RunError leftBehind(int systemError, int directory, const std::string& name,
     return failureSaying(error::accessDenied, lastComponent(name) + " was left by a run as " +
                                                   owner + ": remove it as " + owner + " (rm " +
                                                   fullPath(directory, name) + ")");
+}
+
+std::optional<std::string> readAdvice(const std::string& path) {
+    if (geteuid() == 0) return std::nullopt;
+    const std::string full = path.empty() || path.front() == '/' ? path : fullPath(AT_FDCWD, path);
+    // The first directory on the way that may not be entered keeps out everything below it.
+    for (auto slash = full.find('/', 1); slash != std::string::npos;
+         slash = full.find('/', slash + 1)) {
+        const std::string directory = full.substr(0, slash);
+        struct stat info {};
+        if (stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            faccessat(AT_FDCWD, directory.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return modeAdvice("the directory " + directory, directory, info, "entered", 'x');
+    }
+    struct stat info {};
+    if (stat(full.c_str(), &info) != 0 || faccessat(AT_FDCWD, full.c_str(), R_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    return modeAdvice(lastComponent(full), full, info, "read", 'r');
+}
+
+std::optional<std::string> directoryWriteAdvice(int directory) {
+    struct stat info {};
+    if (geteuid() == 0 || fstat(directory, &info) != 0 ||
+        faccessat(directory, ".", W_OK | X_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    const std::string path = descriptorPath(directory);
+    if (path.empty()) return std::nullopt;
+    return modeAdvice("the directory " + path, path, info, "written", 'w');
 }
 
 }  // namespace daytally

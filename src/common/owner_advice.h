@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 #include "common/run_error.h"
@@ -45,5 +46,11 @@ std::string linkAdvice(int link, const struct stat& info);
 // A file of another user that a run left behind and this one cannot remove.
 RunError leftBehind(int systemError, int directory, const std::string& name,
                     const struct stat& info);
+
+// A file that may not be read, or a directory on its path that may not be entered: whose it is,
+// its mode and what would let the run go on; nothing where its modes do not explain the refusal.
+std::optional<std::string> readAdvice(const std::string& path);
+// A directory, open at `directory`, in which this user may not make a file: the same.
+std::optional<std::string> directoryWriteAdvice(int directory);
 
 }  // namespace daytally

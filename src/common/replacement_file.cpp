@@ -9,6 +9,7 @@
 #include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/interrupt.h"
+#include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "common/temporary_files.h"
 
@@ -73,7 +74,10 @@ ReplacementFile::Try ReplacementFile::makeTemporary() {
     }
     if (!file_.open()) {
         if (made == EEXIST || made == EINTR) return Try::again;
-        throw RunError{creationCode(made), made, target_.name};
+        RunError failure{creationCode(made), made, target_.name};
+        // Told with whose the directory is and what would let the run make its file there.
+        if (made == EACCES) failure.words = directoryWriteAdvice(directory).value_or("");
+        throw failure;
     }
     // Where no lock can be had at all, no run can clear temporaries there either.
     if (lockWholeFile(file_.get(), true) != FileLock::Held) {

@@ -71,8 +71,20 @@ struct Input {
     struct stat info {};
 };
 
+// A file this user may not read, or one in a directory it may not enter: told with whose it is
+// and what would let the run read it.
+void refuseUnreadable(const std::string& path) {
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 || errno != EACCES) return;
+    if (const auto advice = readAdvice(path)) {
+        RunError refused{error::accessDenied, EACCES, path};
+        refused.words = *advice;
+        throw refused;
+    }
+}
+
 Input lookAtInputIn(const std::string& path) {
     if (path.empty()) throw RunError{error::badFileName};
+    refuseUnreadable(path);
     Input input{openParentDirectory(path)};
     if (fstatat(input.where.directory.get(), input.where.name.c_str(), &input.info,
                 AT_SYMLINK_NOFOLLOW) != 0)

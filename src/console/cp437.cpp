@@ -94,27 +94,41 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
     return c;
 }
 
-// The code page 437 byte of a character: a byte below 128 is the text's own and the same in
-// both; above, only glyphs of bytes 128 to 255 are taken, so that no control byte is made.
-// Nothing where there is none.
-std::optional<unsigned char> byteOf(char32_t c) {
+}  // namespace
+
+std::optional<unsigned char> cp437ByteOf(char32_t c) {
     if (c < 0x80) return static_cast<unsigned char>(c);
     const unsigned char byte = highByteOf(c);
     if (byte == 0) return std::nullopt;
     return byte;
 }
 
+std::optional<char32_t> utf8Character(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t at = 0;
+    const auto c = nextCodePoint(text, at);
+    if (!c || at != text.size()) return std::nullopt;
+    return c;
+}
+
+namespace {
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (!nextCodePoint(text, at)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string cp437FromUtf8(std::string_view text) {
+    if (!isUtf8(text)) return std::string(text);
     std::string converted;
     converted.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const auto c = nextCodePoint(text, at);
-        if (!c) return std::string(text);
-        const auto byte = byteOf(*c);
-        if (!byte) return std::string(text);
-        converted += static_cast<char>(*byte);
+        const auto byte = cp437ByteOf(*nextCodePoint(text, at));
+        converted += byte ? static_cast<char>(*byte) : missingGlyph;
     }
     return converted;
 }
@@ -124,7 +138,7 @@ std::optional<char32_t> firstWithoutGlyph(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto c = nextCodePoint(text, at);
         if (!c) return std::nullopt;
-        if (!missing && !byteOf(*c)) missing = c;
+        if (!missing && !cp437ByteOf(*c)) missing = c;
     }
     return missing;
 }

@@ -278,10 +278,11 @@ DecodedKey decodeKey(std::string_view bytes, bool complete) {
     if (first == 127 || first == 8) return taken(1, key::backspace);
     if (first == 0) return taken(1, key::extended(3));  // Ctrl+@, as the PC gives it
     if (first < 0x80) return taken(1, std::string(1, static_cast<char>(first)));
-    // A character beyond ASCII is one key, however many bytes it takes; the program refuses it.
+    // A character beyond ASCII is one key, however many bytes it takes, its text those bytes:
+    // the form's fields take what they may show or name.
     const std::size_t length = characterLength(bytes, 0, complete);
     if (length == 0) return {};
-    return taken(length, std::string(1, static_cast<char>(first)));
+    return taken(length, std::string(bytes.substr(0, length)));
 }
 
 }  // namespace daytally

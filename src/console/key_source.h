@@ -6,7 +6,8 @@
 
 namespace daytally {
 
-// Key texts: empty when no key waits, one character, or a 0 byte followed by a scan code.
+// Key texts: empty when no key waits, one character (beyond ASCII, its bytes in UTF-8), or a 0
+// byte followed by a scan code.
 namespace key {
 inline const std::string enter = "\r";
 inline const std::string escape = "\x1b";

@@ -23,6 +23,7 @@
 #include "console/cp437.h"
 #include "console/key_decoder.h"
 #include "console/line_drawing.h"
+#include "console/size_request.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -337,7 +338,7 @@ void Terminal::paint(const Screen& screen, bool now) {
     stale_ = false;
     paintedVersion_ = screen.version();
     const int promptRow =
-        asking ? 1
+        asking ? static_cast<int>(sizeRequestLines(COLS, LINES).size())
                : rowsInUse(screen, std::min(Screen::rows, LINES), std::min(Screen::columns, COLS));
     if (promptRow != promptRow_) {
         promptRow_ = promptRow;
@@ -388,9 +389,9 @@ std::string Terminal::promptPlacement() const {
 // In place of a screen the terminal would cut off: one line, in the terminal's own colours.
 void Terminal::drawSizeRequest() {
     werase(stdscr);
-    const std::string text = "Please enlarge the terminal to 80x25 (it is " + std::to_string(COLS) +
-                             "x" + std::to_string(LINES) + ").";
-    mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
+    const std::vector<std::string> lines = sizeRequestLines(COLS, LINES);
+    for (std::size_t row = 0; row < lines.size(); ++row)
+        mvwaddnstr(stdscr, static_cast<int>(row), 0, lines[row].c_str(), COLS);
 }
 
 void Terminal::showCursorStyle(int style) {

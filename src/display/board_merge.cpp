@@ -176,8 +176,8 @@ void writeBoardDisplayFile(Run& run, const std::vector<BoardNode>& nodes) {
     const BoardNode& head = nodes.front();
     const OwnFiles own = boardOwnFiles(run, nodes);
     enterNode(run, head);
-    noteFile(run, "display file", head.settings.displayFilePath, 4);
-    DisplayTarget target(head.settings.displayFilePath, own);
+    noteDisplayFile(run, head.settings);
+    DisplayTarget target(displayPathOf(run, head.settings), own);
     target.beforeWritingDirectly([&run] { run.console.presentNow(); });
     for (const auto& line : headLines(head.settings))
         target.writeLine(line);

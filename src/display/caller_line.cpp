@@ -116,7 +116,7 @@ void fitNameBesidePlace(CallTexts& texts) {
 // Counts the call and picks its form, or nothing when it is not listed.
 std::optional<LineForm> listCall(const Run& run, DailyCounters& counters, const CallFields& fields,
                                  SignOffKind kind) {
-    const auto form = formOf(fields, run.today, run.settings.showLocals);
+    const auto form = formOf(fields, run.today, run.settings.showLocals, run.day.has_value());
     if (!form) return std::nullopt;
     ++counters[Counter::callCount];
     if (*form == LineForm::Local) return form;
@@ -245,12 +245,13 @@ void writeLineOf(const LineSink& writeLine, const CallTexts& texts, SignOffKind 
 }  // namespace
 
 std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
-                               std::string_view showLocals) {
+                               std::string_view showLocals, bool wholeDay) {
+    // A call of another day is no call of the bulletin's day, local or remote.
+    if (!isTheDay(fields.logonDate, today, wholeDay)) return std::nullopt;
     if (fields.local) {
         if (showLocals != "Y") return std::nullopt;
         return LineForm::Local;
     }
-    if (!isTodaysDay(fields.logonDate, today)) return std::nullopt;
     return fields.newUser ? LineForm::NewUser : LineForm::Regular;
 }
 

@@ -13,11 +13,11 @@ namespace daytally {
 
 enum class LineForm { Regular, NewUser, Local };
 
-// The form of a call's caller line, or nothing when the call is not listed: a remote call of
-// today's month and day (at any speed), a local logon (a line without "bps") when locals are
-// shown.
+// The form of a call's caller line, or nothing when the call is not listed: a call of the day of
+// `today` (its month and day; with `wholeDay` its year too), remote at any speed, or a local
+// logon (a line without "bps") when locals are shown.
 std::optional<LineForm> formOf(const CallFields& fields, std::string_view today,
-                               std::string_view showLocals);
+                               std::string_view showLocals, bool wholeDay = false);
 
 // The caller line of a call in the given form, with its colour codes.
 std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm form);
@@ -34,10 +34,10 @@ class CallerLines {
     void writeCallerLine(std::string_view logonLine, std::string_view signOffLine,
                          SignOffKind kind);
 
-    // The date that heads the statistics: the date field of the last well-formed call's logon
-    // line, or, on a day with no call yet, the start line's date field.
+    // The date that heads the statistics: a day asked for, else the date field of the last
+    // well-formed call's logon line, or, on a day with no call yet, the start line's date field.
     const std::string& logonDate() const {
-        return logonDate_.empty() ? run_.startDateField : logonDate_;
+        return logonDate_.empty() || run_.day ? run_.startDateField : logonDate_;
     }
 
  private:

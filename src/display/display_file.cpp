@@ -46,9 +46,19 @@ void addOwnFiles(OwnFiles& board, const Run& node) {
     board.currentDirectory = mine.currentDirectory;
 }
 
+const std::string& displayPathOf(const Run& run, const Settings& settings) {
+    return run.bulletinPath ? *run.bulletinPath : settings.displayFilePath;
+}
+
+void noteDisplayFile(Run& run, const Settings& settings) {
+    const std::string& path = displayPathOf(run, settings);
+    noteFile(run, "display file", path, 4);
+    if (run.bulletinPath) run.note.origin = "--bulletin";
+}
+
 void writeDisplayFile(Run& run) {
-    noteFile(run, "display file", run.settings.displayFilePath, 4);
-    DisplayTarget target(run.settings.displayFilePath, ownFiles(run));
+    noteDisplayFile(run, run.settings);
+    DisplayTarget target(displayPathOf(run, run.settings), ownFiles(run));
     target.beforeWritingDirectly([&run] { run.console.presentNow(); });
     LineReader scan(run.scanFile.get(), run.scanFileLength);
     scan.describeAs(std::string("scan file ") + scanFileName);

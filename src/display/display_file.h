@@ -18,6 +18,11 @@ OwnFiles ownFiles(const Run& run);
 // Adds the own files of one more node's run to those of a board.
 void addOwnFiles(OwnFiles& board, const Run& node);
 
+// The bulletin's path: the one given on the command line, else line 4 of `settings`.
+const std::string& displayPathOf(const Run& run, const Settings& settings);
+// Tells the note that the run is at the bulletin, with where its path was given.
+void noteDisplayFile(Run& run, const Settings& settings);
+
 // Writes the display file at the configured path from the scan file read back from
 // run.scanFile, up to the length the scan wrote. The new file is complete and in place when
 // this returns.

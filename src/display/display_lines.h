@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/settings.h"
+#include "configuration/settings.h"
 #include "display/statistics_values.h"
 #include "scan/daily_counters.h"
 

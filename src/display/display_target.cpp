@@ -92,7 +92,12 @@ DisplayFound probeDisplayTarget(std::string_view displayFilePath, const OwnFiles
     const bool direct = place.found == DisplayFound::Direct;
     if (faccessat(place.where.directory.get(), direct ? place.where.name.c_str() : ".", W_OK,
                   AT_EACCESS) != 0) {
-        throw RunError{errorCodeFor(errno), errno};
+        const int refused = errno;
+        RunError failure{errorCodeFor(refused), refused};
+        // As the run's own temporary would be refused: with whose the directory is.
+        if (!direct && refused == EACCES)
+            failure.words = directoryWriteAdvice(place.where.directory.get()).value_or("");
+        throw failure;
     }
     return place.found;
 }

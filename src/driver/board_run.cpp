@@ -7,7 +7,7 @@
 #include "common/file_system.h"
 #include "common/text.h"
 #include "display/board_merge.h"
-#include "driver/configuration.h"
+#include "configuration/configuration.h"
 #include "driver/run_sequence.h"
 #include "scan/board_scan.h"
 #include "scan/run.h"
@@ -32,9 +32,10 @@ std::optional<std::vector<std::string>> boardConfigurations(int argc, const char
 }
 
 void runBoard(const std::vector<std::string>& configurations, Console& console, const Clock& clock,
-              FailureNote& note) {
+              FailureNote& note, const CommandOptions& options) {
     console.screen.clearScreen();
     Run run{{}, {}, Progress(console), console, clock, note};
+    takeOptions(run, options);
     std::vector<BoardNode> nodes;
     for (const std::string& written : configurations) {
         run.settings = {};

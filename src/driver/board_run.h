@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/run_error.h"
 #include "console/console.h"
+#include "driver/options.h"
 
 namespace daytally {
 
@@ -18,9 +19,9 @@ std::optional<std::vector<std::string>> boardConfigurations(int argc, const char
 
 // One run over several nodes: each node's configuration read and its log scanned as in its
 // own run, one after the other into the one ACTSCAN.DAT, and one bulletin for the board at the
-// first node's display path. Failures leave as RunError for the trap; `note` tells it what the
-// run was at.
+// first node's display path (or --bulletin's). Failures leave as RunError for the trap; `note`
+// tells it what the run was at.
 void runBoard(const std::vector<std::string>& configurations, Console& console, const Clock& clock,
-              FailureNote& note);
+              FailureNote& note, const CommandOptions& options = {});
 
 }  // namespace daytally

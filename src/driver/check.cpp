@@ -19,22 +19,24 @@
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
 #include "common/run_error.h"
-#include "common/settings.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
 #include "common/trusted_file.h"
 #include "common/write_permission.h"
+#include "configuration/configuration.h"
+#include "configuration/settings.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
-#include "driver/configuration.h"
 #include "driver/error_trap.h"
+#include "driver/run_sequence.h"
 #include "scan/line_kinds.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
 #include "scan/scan_lock.h"
+#include "scan/shared_log.h"
 #include "scan/today_filter.h"
 
 namespace daytally {
@@ -207,8 +209,7 @@ void checkScanFile(Check& check, const Run& run) {
 // Today's part of the log through the run's own filter, and the calls its listing would list;
 // the code it fails with, 0 where it went through.
 int checkToday(Check& check, Run& run, int log) {
-    const std::string day = run.today.substr(0, 2) + "/" + run.today.substr(3, 2);
-    const std::string what = "start line of today (" + day + ")";
+    const std::string what = "start line of " + dayWords(run);
     LineReader reader(log);
     ProgressTally tally(run.progress);
     long long calls = 0;
@@ -232,14 +233,19 @@ int checkToday(Check& check, Run& run, int log) {
         return failure->code;
     }
     check.line(what + ": line " + std::to_string(start) + " of the log; " + std::to_string(calls) +
-               " calls of today to list");
+               " calls of " + (run.day ? "the day" : "today") + " to list");
     return 0;
+}
+
+// Where the bulletin's path was given: " (line 4 of NODE1.CFG)" or " (--bulletin)".
+std::string displayOrigin(const Run& run, const std::string& origin) {
+    return run.bulletinPath ? " (--bulletin)" : " (line 4 of " + shown(origin) + ")";
 }
 
 void checkDisplayFile(Check& check, const Run& run, const std::string& origin,
                       const OwnFiles& own) {
-    const std::string& name = run.settings.displayFilePath;
-    const std::string where = " (line 4 of " + shown(origin) + ")";
+    const std::string& name = displayPathOf(run, run.settings);
+    const std::string where = displayOrigin(run, origin);
     const std::string what = named("display file", name) + where;
     const Found found = find(resolvePath(name));
     const std::string directory = directoryOf(found.path);
@@ -312,7 +318,8 @@ std::optional<std::string> nameWithoutGlyph(const std::string& what, int number,
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*missing));
     return what + " (line " + std::to_string(number) + " of " + shown(origin) + "): " + code +
-           " has no glyph in code page 437, so the whole name keeps its raw UTF-8 bytes";
+           " has no glyph in code page 437: a run shows it as \"" + std::string(1, missingGlyph) +
+           "\", the name's other characters as their code page 437 bytes";
 }
 
 // The display file where it belongs to another user and the run would still replace it: the new
@@ -389,16 +396,17 @@ void checkWarnings(Check& check, const Run& run, const std::string& origin) {
     const std::pair<const char*, int> names[] = {{"BBS name", 2}, {"SysOp name", 3}};
     for (const auto& [what, number] : names) {
         if (written.size() < static_cast<std::size_t>(number)) continue;
-        if (const auto warning = nameWithoutGlyph(what, number, written[number - 1], origin))
+        if (const auto warning =
+                nameWithoutGlyph(what, number, withoutByteOrderMark(written[number - 1]), origin))
             check.warn(*warning);
     }
     for (const std::string& warning : othersScanFiles())
         check.warn(warning);
-    const std::string& name = settings.displayFilePath;
+    const std::string& name = displayPathOf(run, settings);
     if (name.empty()) return;
     std::optional<ParentDirectory> where;
     if (failureOf([&] { where = openParentDirectory(resolvePath(name)); })) return;
-    const std::string what = named("display file", name) + " (line 4 of " + shown(origin) + ")";
+    const std::string what = named("display file", name) + displayOrigin(run, origin);
     if (const auto warning = othersBulletin(*where, what)) check.warn(*warning);
     for (const std::string& warning : othersTemporaries(*where, what))
         check.warn(warning);
@@ -425,7 +433,11 @@ NodeFindings checkNode(Check& check, Run& run, std::string_view argument) {
         return found;
     }
     const std::string origin = run.configurationPath;
-    run.today = run.clock.today();
+    readRunDate(run);
+    if (run.day) {
+        check.line("day (--day " + shown(run.day->written) + "): " + dateFieldOf(run.today) +
+                   ", the whole day, up to the first line of a later day");
+    }
     const std::optional<FileDescriptor> log = checkActivityLog(check, run, origin);
     found.logStatus = check.status;
     checkScanFile(check, run);
@@ -441,6 +453,27 @@ NodeFindings checkNode(Check& check, Run& run, std::string_view argument) {
     return found;
 }
 
+// Configuration files that name one activity log, whatever the names: the board run reads it
+// once, for the first of them.
+void checkSharedLogs(Check& board, const std::vector<std::unique_ptr<Run>>& runs,
+                     const std::vector<std::string>& configurations) {
+    std::vector<std::string> logPaths;
+    for (const auto& run : runs)
+        logPaths.push_back(run->configurationFile.known() ? activityLogPathOf(run->settings)
+                                                          : std::string());
+    const auto namedBefore = logsNamedBefore(logPaths);
+    for (std::size_t first = 0; first < runs.size(); ++first) {
+        std::string sharing;
+        for (std::size_t other = first + 1; other < runs.size(); ++other) {
+            if (namedBefore[other] == first) sharing += " and " + shown(configurations[other]);
+        }
+        if (sharing.empty()) continue;
+        board.warn(shown(configurations[first]) + sharing + " name one activity log, " +
+                   shown(writtenLogPath(runs[first]->settings)) +
+                   ": the board run reads it once, for " + shown(configurations[first]));
+    }
+}
+
 void endCheck(Check& check, const std::string& what) {
     check.line(check.status == 0 ? "everything is in place" + what
                                  : "the " + std::string(what.empty() ? "" : "board ") +
@@ -449,19 +482,22 @@ void endCheck(Check& check, const std::string& what) {
 
 }  // namespace
 
-CheckResult checkConfiguration(std::string_view argument, const Clock& clock) {
+CheckResult checkConfiguration(std::string_view argument, const Clock& clock,
+                               const CommandOptions& options) {
     Check check;
     // A run of the check's own, drawn on a screen nobody sees and writing no file.
     NoKeys noKeys;
     Console console(noKeys);
     FailureNote note;
     Run run{{}, {}, Progress(console), console, clock, note};
+    takeOptions(run, options);
     checkNode(check, run, argument);
     endCheck(check, "");
     return {check.report, check.status};
 }
 
-CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock) {
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock,
+                       const CommandOptions& options) {
     NoKeys noKeys;
     Console console(noKeys);
     FailureNote note;
@@ -471,6 +507,8 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
     Check board;
     for (const std::string& name : configurations) {
         runs.emplace_back(new Run{{}, {}, Progress(console), console, clock, note});
+        // Each node's run takes the day; only the board's bulletin takes --bulletin's path.
+        runs.back()->day = options.day;
         Check node;
         found.push_back(checkNode(node, *runs.back(), name));
         endCheck(node, "");
@@ -490,7 +528,8 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
     });
     if (board.status == 0 && !today) board.status = error::readPastEnd;
     board.line("board bulletin:");
-    const Run& head = *runs.front();
+    Run& head = *runs.front();
+    head.bulletinPath = options.bulletin;
     if (found.front().configurationStatus == 0 && !head.configurationPath.empty()) {
         // The board bulletin may be none of any node's own files.
         OwnFiles own;
@@ -498,9 +537,26 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
             addOwnFiles(own, *run);
         checkDisplayFile(board, head, head.configurationPath, own);
     }
-    if (!today) board.line("no node's activity log holds a line of today");
+    if (!today)
+        board.line("no node's activity log holds a line of " +
+                   (head.day ? dayWords(head) : std::string("today")));
+    checkSharedLogs(board, runs, configurations);
     endCheck(board, " for the board");
     return {board.report, board.status};
+}
+
+CheckResult optionsFault(const CommandOptions& options) {
+    Check check;
+    check.fail("options: " + shown(options.fault), error::badFileName);
+    endCheck(check, "");
+    return {check.report, check.status};
+}
+
+CheckResult checkRefusal(const RunError& failure) {
+    Check check;
+    check.fail(shown(failure.subject) + ": " + wordsOf(failure), failure.code);
+    endCheck(check, "");
+    return {check.report, check.status};
 }
 
 }  // namespace daytally

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/run_error.h"
+#include "driver/options.h"
 
 namespace daytally {
 
@@ -17,10 +19,19 @@ struct CheckResult {
 };
 
 // The configuration file named by `argument` (as the command tail after "--check" is typed).
-CheckResult checkConfiguration(std::string_view argument, const Clock& clock);
+// `options` give the day and the bulletin's path, as the run takes them.
+CheckResult checkConfiguration(std::string_view argument, const Clock& clock,
+                               const CommandOptions& options = {});
 
 // What a board run over `configurations` (as named) would find: each node's lines as its own
 // check prints them, then the board bulletin's, and the status the board run would end with.
-CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock);
+CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock,
+                       const CommandOptions& options = {});
+
+// What options the run would refuse (options.fault) end the check with: error 64.
+CheckResult optionsFault(const CommandOptions& options);
+
+// A run refused before any configuration file is read, as the check tells it.
+CheckResult checkRefusal(const RunError& failure);
 
 }  // namespace daytally

@@ -9,9 +9,11 @@
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
+#include "driver/board_arguments.h"
 #include "driver/board_run.h"
 #include "driver/check.h"
 #include "driver/error_trap.h"
+#include "driver/options.h"
 #include "driver/run_sequence.h"
 #include "driver/usage.h"
 
@@ -19,11 +21,16 @@ using namespace daytally;
 
 namespace {
 
-int runCheck(int argc, char** argv, const Clock& clock) {
-    const auto board = boardConfigurations(argc - 1, argv + 1);
-    const CheckResult result = !board ? checkConfiguration(commandTail(argc - 1, argv + 1), clock)
-                               : board->size() > 1 ? checkBoard(*board, clock)
-                                                   : checkConfiguration(board->front(), clock);
+// `argc` and `argv` past the options: argv[1] is the first configuration file name.
+int runCheck(int argc, char** argv, const CommandOptions& options, const Clock& clock) {
+    const auto board = boardConfigurations(argc, argv);
+    const auto mistyped = board ? std::nullopt : mistypedBoard(argc, argv);
+    const CheckResult result =
+        !options.fault.empty() ? optionsFault(options)
+        : mistyped             ? checkRefusal(*mistyped)
+        : !board               ? checkConfiguration(commandTail(argc, argv), clock, options)
+        : board->size() > 1    ? checkBoard(*board, clock, options)
+                               : checkConfiguration(board->front(), clock, options);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
     return result.status;
 }
@@ -39,7 +46,11 @@ int main(int argc, char** argv) {
     installInterruptHandlers();
     const SystemClock clock;
     // The check writes nothing and draws nothing: its lines go to standard output.
-    if (argc >= 2 && std::string_view(argv[1]) == "--check") return runCheck(argc, argv, clock);
+    const CommandOptions options = readOptions(argc, argv);
+    // The configuration file names, as the words after the options.
+    const int names = argc - options.skipped;
+    char** const named = argv + options.skipped;
+    if (options.check) return runCheck(names, named, options, clock);
     std::string whyNoTerminal;
     std::unique_ptr<Terminal> terminal = Terminal::open(&whyNoTerminal);
     NoKeys noKeys(whyNoTerminal);
@@ -51,13 +62,15 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
-        const auto board = boardConfigurations(argc, argv);
+        if (!options.fault.empty()) throw failureTold(error::badFileName, options.fault);
+        const auto board = boardConfigurations(names, named);
         if (board && board->size() > 1) {
-            runBoard(*board, console, clock, note);
+            runBoard(*board, console, clock, note, options);
         } else {
+            if (const auto mistyped = mistypedBoard(names, named)) throw *mistyped;
             // Arguments that name one file however often are that file's own run.
-            runDaytally(board ? board->front() : writtenArgument(commandTail(argc, argv)), console,
-                        clock, note);
+            runDaytally(board ? board->front() : writtenArgument(commandTail(names, named)),
+                        console, clock, note, options);
         }
     } catch (const RunError& failure) {
         status = failure.code;

@@ -5,8 +5,8 @@
 #include "common/run_error.h"
 #include "common/text.h"
 #include "display/display_file.h"
-#include "driver/configuration.h"
-#include "driver/configuration_name.h"
+#include "configuration/configuration.h"
+#include "configuration/configuration_name.h"
 #include "scan/run.h"
 #include "scan/scan_file.h"
 #include "scan/today_filter.h"
@@ -77,8 +77,13 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
     runDaytally(written, console, clock, note);
 }
 
+void takeOptions(Run& run, const CommandOptions& options) {
+    run.day = options.day;
+    run.bulletinPath = options.bulletin;
+}
+
 void runDaytally(const std::string& written, Console& console, const Clock& clock,
-                 FailureNote& note) {
+                 FailureNote& note, const CommandOptions& options) {
     console.screen.clearScreen();
     if (upperCaseText(written) == "/C") {
         note = {"configuration file", "", "typed into the form", ""};
@@ -86,6 +91,7 @@ void runDaytally(const std::string& written, Console& console, const Clock& cloc
         return;
     }
     Run run{{}, {}, Progress(console), console, clock, note};
+    takeOptions(run, options);
     readRunConfiguration(run, written);
     switchToScanPhase(run);
     noteScanFile(run);

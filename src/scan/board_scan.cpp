@@ -9,6 +9,7 @@
 #include "common/line_writer.h"
 #include "common/run_error.h"
 #include "scan/scan_file.h"
+#include "scan/shared_log.h"
 #include "scan/today_filter.h"
 
 namespace daytally {
@@ -31,6 +32,8 @@ FileDescriptor createBoardScanFile(Run& run, const std::vector<BoardNode>& nodes
     mode_t mode = 0777;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         keep.push_back(nodes[i].configurationFile);
+        // A log that an earlier node names as well is that node's.
+        if (!logs[i].open()) continue;
         keep.push_back(nodes[i].activityLog);
         struct stat info {};
         if (fstat(logs[i].get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
@@ -40,8 +43,9 @@ FileDescriptor createBoardScanFile(Run& run, const std::vector<BoardNode>& nodes
     noteScanFile(run);
     FileDescriptor file = createScanFile(mode, keep, groups);
     // A log opened by a name that led to the scan file would read back what the scan writes.
-    for (const BoardNode& node : nodes) {
-        if (node.activityLog == identityOf(file.get())) refuseScanFileAsLog(node);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (logs[i].open() && nodes[i].activityLog == identityOf(file.get()))
+            refuseScanFileAsLog(nodes[i]);
     }
     return file;
 }
@@ -64,14 +68,21 @@ void enterNode(Run& run, const BoardNode& node) {
 }
 
 void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
+    std::vector<std::string> logPaths;
+    for (const BoardNode& node : nodes)
+        logPaths.push_back(activityLogPathOf(node.settings));
+    const auto namedBefore = logsNamedBefore(logPaths);
     // Every log is opened before the directory's turn is taken: a log that waits for its writer
-    // holds up its own run only, never another run of the directory.
-    std::vector<FileDescriptor> logs;
-    for (BoardNode& node : nodes) {
+    // holds up its own run only, never another run of the directory. A log is read once, for
+    // the first node that names it; the others add no part of their own.
+    std::vector<FileDescriptor> logs(nodes.size());
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (namedBefore[index]) continue;
+        BoardNode& node = nodes[index];
         enterNode(run, node);
-        logs.push_back(openActivityLogFile(run, activityLogPathOf(run.settings)));
+        logs[index] = openActivityLogFile(run, logPaths[index]);
         node.activityLog = run.activityLog;
-        if (namesTheScanFile(activityLogPathOf(node.settings))) refuseScanFileAsLog(node);
+        if (namesTheScanFile(logPaths[index])) refuseScanFileAsLog(node);
     }
     if (!run.scanLock) run.scanLock.emplace(run.console);
     FileDescriptor file = createBoardScanFile(run, nodes, logs);
@@ -80,14 +91,15 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
     // One tally for all the logs: the count runs on from one log to the next.
     ProgressTally tally(run.progress);
     scanFile.beforeWriting([&tally] { tally.show(); });
-    run.today = run.clock.today();
+    readRunDate(run);
     bool anyToday = false;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        BoardNode& node = nodes[i];
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (namedBefore[index]) continue;
+        BoardNode& node = nodes[index];
         enterNode(run, node);
-        const std::string logPath = activityLogPathOf(run.settings);
+        const std::string& logPath = logPaths[index];
         const std::unique_ptr<LineReader> log =
-            readActivityLog(run, tally, logPath, std::move(logs[i]));
+            readActivityLog(run, tally, logPath, std::move(logs[index]));
         // Each part starts over on its own, never cutting into the parts before it.
         node.partStart = lseek(file.get(), 0, SEEK_CUR);
         anyToday = copyTodayToScanFile(run, *log, logPath, tally, scanFile, file.get(),
@@ -97,9 +109,7 @@ void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
     }
     if (!anyToday) {
         throw failureTold(error::readPastEnd, "the activity logs of " + configurationNames(nodes) +
-                                                  " hold no line of today (" +
-                                                  run.today.substr(0, 2) + "/" +
-                                                  run.today.substr(3, 2) + ")");
+                                                  " hold no line of " + dayWords(run));
     }
     run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
     run.scanFile = std::move(file);

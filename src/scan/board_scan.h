@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "common/settings.h"
+#include "configuration/settings.h"
 #include "scan/run.h"
 
 namespace daytally {

@@ -48,16 +48,28 @@ std::optional<long> realDate(std::string_view field) {
     return std::chrono::sys_days(date).time_since_epoch().count();
 }
 
-EarlierYearWatch::EarlierYearWatch(std::string_view startLine) {
+std::string dateFieldOf(std::string_view systemDate) {
+    if (systemDate.size() < 10) return std::string(systemDate);
+    return std::string(systemDate.substr(0, 2)) + "/" + std::string(systemDate.substr(3, 2)) + "/" +
+           std::string(systemDate.substr(8, 2));
+}
+
+bool isTheDay(std::string_view dateField, std::string_view systemDate, bool wholeDay) {
+    if (!wholeDay) return isTodaysDay(dateField, systemDate);
+    return dateField == dateFieldOf(systemDate);
+}
+
+LaterDateWatch::LaterDateWatch(std::string_view startLine, long minimumDays)
+    : minimumDays_(minimumDays) {
     const std::string_view field = dateField(startLine);
     startDay_ = realDate(field);
     if (startDay_) std::memcpy(&startField_, field.data(), 8);
 }
 
-bool EarlierYearWatch::isTwoDaysOrMoreLater(std::string_view field) const {
+bool LaterDateWatch::isLaterDate(std::string_view field) const {
     if (!startDay_) return false;
     const auto day = realDate(field);
-    return day && *day - *startDay_ >= 2;
+    return day && *day - *startDay_ >= minimumDays_;
 }
 
 bool isSystemLine(std::string_view line) {

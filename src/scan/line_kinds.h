@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace daytally {
@@ -33,28 +34,47 @@ inline bool isTimeStampedLine(std::string_view line) {
 // from any fixed day; nothing for any other text.
 std::optional<long> realDate(std::string_view dateField);
 
-// Tells, of each line after the start line, whether it shows the start line to have been today's
-// day of an earlier year: a time-stamped line whose date field is a real date two days or more
-// after the start line's. A log that is never rotated holds every year's day of today; a log
-// that runs into the next day does not end today's part. A start line whose date field is no
-// real date is never shown to be earlier.
-class EarlierYearWatch {
- public:
-    explicit EarlierYearWatch(std::string_view startLine);
+// A time-stamped line with "READY", "EVENT", "BBS" or "*" at column 7.
+bool isSystemLine(std::string_view line);
 
-    // Asked of every line: a line that does not begin with a digit, or ends with the start
-    // line's own date field, costs a comparison or two.
-    bool showsEarlierYear(std::string_view line) const {
-        if (line.size() < 8 || !isTimeStampedLine(line)) return false;
+// A line whose date field shows the day it was written: a call's line (time-stamped, no system
+// line) or a day's heading (a line that begins with neither a digit nor a blank). Indented
+// detail lines (a blank or a tab first) and the BBS's own lines may name any date.
+inline bool showsItsDay(std::string_view line) {
+    if (line.empty() || line.front() == ' ' || line.front() == '\t') return false;
+    return !isTimeStampedLine(line) || !isSystemLine(line);
+}
+
+// The date field MM/DD/YY of a system date MM-DD-YYYY.
+std::string dateFieldOf(std::string_view systemDate);
+// The date field is the day of `systemDate`: its month and day, and, for a whole day, its year
+// (the field is then exactly dateFieldOf(systemDate)).
+bool isTheDay(std::string_view dateField, std::string_view systemDate, bool wholeDay);
+
+// Tells, of each line after the start line, whether it shows a later date than the start
+// line's: a line that shows its day (showsItsDay) whose date field is a real date `minimumDays`
+// or more after the start line's. Two days on show a start line of today to have been today's
+// day of an earlier year: a log that is never rotated holds every year's day of today, and a
+// log that runs into the next day does not end today's part. One day on ends the part of a day
+// asked for. A start line whose date field is no real date is never shown to be earlier.
+class LaterDateWatch {
+ public:
+    LaterDateWatch(std::string_view startLine, long minimumDays);
+
+    // Asked of every line: a line that does not end in a date, or ends with the start line's
+    // own date field, costs a comparison or two.
+    bool showsLaterDate(std::string_view line) const {
+        if (line.size() < 8) return false;
         std::uint64_t field;
         std::memcpy(&field, line.data() + line.size() - 8, 8);
         // Both "/" where a date has them, and not the start line's own date.
-        if ((field & slashes) != slashesWanted || field == startField_) return false;
-        return isTwoDaysOrMoreLater(line.substr(line.size() - 8));
+        if ((field & slashes) != slashesWanted || field == startField_ || !showsItsDay(line))
+            return false;
+        return isLaterDate(line.substr(line.size() - 8));
     }
 
  private:
-    bool isTwoDaysOrMoreLater(std::string_view field) const;
+    bool isLaterDate(std::string_view field) const;
 
     // The date field's 8 bytes as one word: its bytes 3 and 6 (from 1) hold "/" in a date, which
     // lie 16 and 40 bits in from either end.
@@ -65,10 +85,9 @@ class EarlierYearWatch {
     // Never equal to a line's field where the start line has no real date: no "/" in it.
     std::uint64_t startField_ = 0;
     std::optional<long> startDay_;
+    long minimumDays_;
 };
 
-// A time-stamped line with "READY", "EVENT", "BBS" or "*" at column 7.
-bool isSystemLine(std::string_view line);
 // A line after the start line that goes to the scan file: time-stamped and no system line.
 bool isCopiedLine(std::string_view line);
 enum class SignOffKind { Normal, CarrierDrop, ExceededTime };

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "common/asked_day.h"
 #include "common/clock.h"
 #include "common/file_descriptor.h"
 #include "common/file_system.h"
 #include "common/run_error.h"
-#include "common/settings.h"
+#include "configuration/settings.h"
 #include "console/console.h"
 #include "console/progress.h"
 #include "scan/daily_counters.h"
@@ -26,8 +27,13 @@ struct Run {
     const Clock& clock;
     // What the run is at, for the words of a failure; owned by the error trap.
     FailureNote& note;
-    // Today's date as MM-DD-YYYY, read once when the scan begins: a run that goes past
-    // midnight keeps to the day it began.
+    // The day asked for on the command line (--day): that whole day, its year too, up to the
+    // first line of a later day. None: today, by its month and day.
+    std::optional<AskedDay> day{};
+    // The bulletin's path given on the command line (--bulletin), in place of line 4's.
+    std::optional<std::string> bulletinPath{};
+    // Today's date as MM-DD-YYYY, or the asked day's, read once when the scan begins: a run
+    // that goes past midnight keeps to the day it began.
     std::string today{};
     // The start line's date field (its last 8 characters), once the scan has found it.
     std::string startDateField{};

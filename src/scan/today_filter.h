@@ -17,13 +17,20 @@ namespace daytally {
 // for a single run, or nothing, as for one node of a board.
 enum class NoLineOfToday { Fails, AddsNothing };
 
-// Hands the first dated line of today's day (run.today) in `log` and every later line that goes
-// to the scan file to `copy`, counting the events of every line from that one on and stepping
-// `tally` for every line read; 62 when no line of today comes. A later line that shows the start
-// line to be today's day of an earlier year (EarlierYearWatch) puts the counts back, calls
-// `startOver` to drop what was copied, and the search for the start line goes on from the next
-// line. Returns the number of the start line in force; 0 where `none` lets a log without a line
-// of today add nothing.
+// Sets run.today, once, as the scan begins: the asked day's date (run.day), else today's.
+void readRunDate(Run& run);
+// The day the run lists, as its words tell it: "today (12/21)", or "12/20/92" for a day asked
+// for.
+std::string dayWords(const Run& run);
+
+// Hands the start line in `log` and every later line of its part that goes to the scan file to
+// `copy`, counting the events of every line of the part and stepping `tally` for every line
+// read; 62 when no start line comes. Without run.day, the part is today's: from the first dated
+// line of today's month and day to the end of the log, started over (the counts put back,
+// `startOver` called to drop what was copied) where a later line shows that line to have been
+// an earlier year's (LaterDateWatch). With run.day, it is that whole day's, year included, up to
+// the first line of a later day. Returns the number of the start line in force; 0 where `none`
+// lets a log without a start line add nothing.
 long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
                     const std::function<void()>& startOver,
                     NoLineOfToday none = NoLineOfToday::Fails);

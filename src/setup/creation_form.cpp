@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/settings.h"
-#include "setup/configuration_writer.h"
+#include "configuration/settings.h"
+#include "configuration/configuration_writer.h"
 #include "setup/line_editor.h"
 
 namespace daytally {
@@ -34,9 +34,10 @@ struct FormField {
     std::string FormAnswers::*value;
 };
 
-// Every field starts at column 1 in white and is finished in the form's colours.
+// Every field starts at column 1 in white and is finished in the form's colours. The names take
+// what code page 437 shows, the paths what the file system may name, the answers Y or N.
 constexpr EditField formField(int row, int width, int background, std::string_view prompt,
-                              bool upperCase) {
+                              bool upperCase, FieldText characters) {
     return {.row = row,
             .column = 1,
             .width = width,
@@ -44,17 +45,23 @@ constexpr EditField formField(int row, int width, int background, std::string_vi
             .background = background,
             .prompt = prompt,
             .restoreColours = true,
-            .upperCase = upperCase};
+            .upperCase = upperCase,
+            .characters = characters};
 }
 
+constexpr auto name = FieldText::Cp437;
+constexpr auto path = FieldText::FileName;
+constexpr auto answer = FieldText::Ascii;
 constexpr std::array<FormField, 7> formFields{{
-    {formField(3, 65, magenta, "Path\\Name .CFG file...:", true), &FormAnswers::configBaseName},
-    {formField(4, 65, red, "Activity Log Path\\file:", true), &FormAnswers::activityLogPath},
-    {formField(5, 45, red, "BBS Name..............:", false), &FormAnswers::bbsName},
-    {formField(6, 45, red, "SysOp's Full Name.....:", false), &FormAnswers::sysopName},
-    {formField(7, 65, red, "Output Path\\filename..:", true), &FormAnswers::displayFilePath},
-    {formField(8, 1, red, "Show locals? (Y/N)....:", true), &FormAnswers::showLocals},
-    {formField(10, 1, magenta, "Make Changes? (Y/N)....:", true), &FormAnswers::changeAnswer},
+    {formField(3, 65, magenta, "Path\\Name .CFG file...:", true, path),
+     &FormAnswers::configBaseName},
+    {formField(4, 65, red, "Activity Log Path\\file:", true, path), &FormAnswers::activityLogPath},
+    {formField(5, 45, red, "BBS Name..............:", false, name), &FormAnswers::bbsName},
+    {formField(6, 45, red, "SysOp's Full Name.....:", false, name), &FormAnswers::sysopName},
+    {formField(7, 65, red, "Output Path\\filename..:", true, path), &FormAnswers::displayFilePath},
+    {formField(8, 1, red, "Show locals? (Y/N)....:", true, answer), &FormAnswers::showLocals},
+    {formField(10, 1, magenta, "Make Changes? (Y/N)....:", true, answer),
+     &FormAnswers::changeAnswer},
 }};
 
 void printLine(Screen& screen, std::string_view text) {
@@ -83,7 +90,8 @@ void showClosingScreen(Screen& screen, std::string_view fileName) {
     screen.clearScreen();
     const std::string name(fileName);
     printLine(screen, "Config file " + name + " created.  Run Daytally as follows:");
-    printLine(screen, "DAYTALLY " + name + " <Enter>");
+    // The command as a Linux shell takes it; the report of a failure keeps its DOS words.
+    printLine(screen, "daytally " + name + " <Enter>");
     printLine(screen, "");
     printLine(screen, "Create additional .CFG files for other nodes.  Use a different name");
     printLine(screen, "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).");

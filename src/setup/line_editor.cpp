@@ -1,8 +1,11 @@
 #include "setup/line_editor.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "common/text.h"
+#include "console/cp437.h"
 
 namespace daytally {
 
@@ -11,6 +14,70 @@ namespace {
 constexpr int indicatorRow = 25;
 constexpr int indicatorColumn = 76;
 
+// One character of a field as the field keeps it: one byte, or in a file name field the bytes
+// of one character in UTF-8.
+using Character = std::string;
+
+// The characters of a text as a field of this kind keeps them: a file name's split where UTF-8
+// allows (a byte that is no UTF-8 one character of its own), any other's byte by byte.
+std::vector<Character> charactersOf(std::string_view text, FieldText kind) {
+    std::vector<Character> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 1;
+        if (kind == FieldText::FileName) {
+            for (std::size_t tried = 2; tried <= 4 && at + tried <= text.size(); ++tried) {
+                if (utf8Character(text.substr(at, tried))) length = tried;
+            }
+        }
+        characters.emplace_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+// The first `width` characters of a text.
+std::vector<Character> firstCharacters(std::string_view text, FieldText kind, int width) {
+    std::vector<Character> characters = charactersOf(text, kind);
+    characters.resize(std::min(characters.size(), static_cast<std::size_t>(std::max(width, 0))));
+    return characters;
+}
+
+std::string joined(const std::vector<Character>& characters) {
+    std::string bytes;
+    for (const Character& character : characters)
+        bytes += character;
+    return bytes;
+}
+
+// The code page 437 byte that shows a character on the screen.
+char shownByte(const Character& character) {
+    if (character.size() == 1) return character.front();
+    const std::optional<char32_t> decoded = utf8Character(character);
+    const std::optional<unsigned char> byte = decoded ? cp437ByteOf(*decoded) : std::nullopt;
+    return byte ? static_cast<char>(*byte) : missingGlyph;
+}
+
+// A key that types a character into a field of this kind, as the field keeps it; nothing for
+// any other key. No kind takes a control character.
+std::optional<Character> typedCharacter(std::string_view key, FieldText kind) {
+    if (key.size() == 1 && key[0] >= 32 && key[0] <= 126) return Character(key);
+    const std::optional<char32_t> decoded = utf8Character(key);
+    if (!decoded || *decoded < 0xA0 || kind == FieldText::Ascii) return std::nullopt;
+    if (kind == FieldText::FileName) return Character(key);
+    const std::optional<unsigned char> byte = cp437ByteOf(*decoded);
+    if (!byte) return std::nullopt;
+    return Character(1, static_cast<char>(*byte));
+}
+
+// The result upper-cased as the field's kind has it: a file name only in its ASCII letters, so
+// that it stays the UTF-8 the file system holds; any other by code page 437.
+Character upperCased(const Character& character, FieldText kind) {
+    if (kind == FieldText::FileName && character.size() > 1) return character;
+    if (kind == FieldText::FileName && static_cast<unsigned char>(character.front()) >= 128)
+        return character;
+    return upperCaseText(character);
+}
+
 // One call's field: where it stands, its colours and the text being edited.
 struct Field {
     int row;
@@ -18,11 +85,19 @@ struct Field {
     int width;
     int foreground;
     int background;
-    std::string text;
+    std::vector<Character> text;
     int position = 1;  // 1-based place in `text` of the character under the cursor
 
     int length() const { return static_cast<int>(text.size()); }
     int cursorColumn() const { return fieldStart + position - 1; }
+    // The text as the screen shows it, one byte for each character.
+    std::string shown() const {
+        std::string bytes;
+        for (const Character& character : text)
+            bytes += shownByte(character);
+        return bytes;
+    }
+    std::string spelt() const { return joined(text); }
 };
 
 void errorBeep(Console& console) {
@@ -38,7 +113,7 @@ void printAt(Screen& screen, int row, int column, std::string_view text) {
 void redrawField(Screen& screen, const Field& field) {
     screen.setColours(field.foreground, field.background);
     const auto gap = static_cast<std::size_t>(std::max(0, field.width - field.length()));
-    printAt(screen, field.row, field.fieldStart, field.text + std::string(gap, '_'));
+    printAt(screen, field.row, field.fieldStart, field.shown() + std::string(gap, '_'));
 }
 
 // Prints "INS" or "OVR" and puts the cursor back where it stood.
@@ -88,13 +163,13 @@ void pressRight(Console& console, Field& field) {
         errorBeep(console);
         return;
     }
-    if (field.position > field.length()) field.text += ' ';
+    if (field.position > field.length()) field.text.emplace_back(" ");
     ++field.position;
 }
 
 void pressDelete(Screen& screen, Field& field) {
     if (field.position <= field.length()) {
-        field.text.erase(static_cast<std::size_t>(field.position - 1), 1);
+        field.text.erase(field.text.begin() + (field.position - 1));
     }
     redrawField(screen, field);
 }
@@ -115,14 +190,14 @@ void pressEscape(Screen& screen, Field& field) {
     field.text.clear();
 }
 
-void typeCharacter(Console& console, bool insertMode, Field& field, char character) {
+void typeCharacter(Console& console, bool insertMode, Field& field, const Character& character) {
     const auto at = static_cast<std::size_t>(field.position - 1);
     if (insertMode) {
         if (field.length() >= field.width) {
             errorBeep(console);
             return;
         }
-        field.text.insert(at, 1, character);
+        field.text.insert(field.text.begin() + static_cast<std::ptrdiff_t>(at), character);
         ++field.position;
         redrawField(console.screen, field);
         return;
@@ -134,9 +209,9 @@ void typeCharacter(Console& console, bool insertMode, Field& field, char charact
     if (at < field.text.size()) {
         field.text[at] = character;
     } else {
-        field.text += character;
+        field.text.push_back(character);
     }
-    printAt(console.screen, field.row, field.cursorColumn(), std::string(1, character));
+    printAt(console.screen, field.row, field.cursorColumn(), std::string(1, shownByte(character)));
     ++field.position;
 }
 
@@ -172,7 +247,8 @@ void pressExtendedKey(Console& console, EditorState& state, Field& field, int sc
 }
 
 // Carries out one key; true when it ends the editing.
-bool pressKey(Console& console, EditorState& state, Field& field, std::string_view key) {
+bool pressKey(Console& console, EditorState& state, Field& field, FieldText kind,
+              std::string_view key) {
     if (key.size() == 2 && key[0] == '\0') {
         pressExtendedKey(console, state, field, static_cast<unsigned char>(key[1]));
         return false;
@@ -185,8 +261,8 @@ bool pressKey(Console& console, EditorState& state, Field& field, std::string_vi
     }
     if (code == 8) {
         pressBackspace(console, field);
-    } else if (code >= 32 && code <= 126) {
-        typeCharacter(console, state.insertMode, field, key[0]);
+    } else if (const std::optional<Character> typed = typedCharacter(key, kind)) {
+        typeCharacter(console, state.insertMode, field, *typed);
     } else {
         errorBeep(console);
     }
@@ -206,49 +282,53 @@ Field openField(Screen& screen, const EditField& shape, int row, int column,
                 width,
                 shape.foreground,
                 shape.background,
-                std::string(firstChars(text, width))};
+                firstCharacters(text, shape.characters, width)};
     screen.setColours(shape.foreground, shape.background);
     printAt(screen, row, fieldStart, std::string(static_cast<std::size_t>(width), '_'));
     // A text that starts with a blank or a control character waits for the first redraw.
-    if (!field.text.empty() && static_cast<unsigned char>(field.text.front()) > 32) {
-        printAt(screen, row, fieldStart, field.text);
+    const std::string shown = field.shown();
+    if (!shown.empty() && static_cast<unsigned char>(shown.front()) > 32) {
+        printAt(screen, row, fieldStart, shown);
     }
     return field;
 }
 
-void editUntilDone(Console& console, EditorState& state, Field& field) {
+void editUntilDone(Console& console, EditorState& state, Field& field, FieldText kind) {
     bool done = false;
     while (!done) {
         console.screen.moveCursor(field.row, field.cursorColumn());
         console.screen.showCursor(true);
         refreshModeIndicator(console.screen, state.insertMode);
-        done = pressKey(console, state, field, nextKey(console));
+        done = pressKey(console, state, field, kind, nextKey(console));
     }
 }
 
 void closeField(Screen& screen, const EditorState& state, const EditField& shape, Field& field) {
     if (shape.restoreColours) screen.setColours(state.normalForeground, state.normalBackground);
-    if (shape.upperCase) field.text = upperCaseText(field.text);
+    if (shape.upperCase) {
+        for (Character& character : field.text)
+            character = upperCased(character, shape.characters);
+    }
     printAt(screen, field.row, field.fieldStart,
-            padRight(field.text, static_cast<std::size_t>(field.width)));
+            padRight(field.shown(), static_cast<std::size_t>(field.width)));
 }
 
 }  // namespace
 
 void lineEditor(Console& console, EditorState& state, const EditField& shape, std::string& text) {
     Screen& screen = console.screen;
-    text = std::string(firstChars(text, shape.width));
+    text = joined(firstCharacters(text, shape.characters, shape.width));
     const int column = shape.column == 0 ? screen.cursorColumn() : shape.column;
     const int row = shape.row == 0 ? screen.cursorRow() : shape.row;
     const int savedRow = screen.cursorRow();
     const int savedColumn = screen.cursorColumn();
     Field field = openField(screen, shape, row, column, text);
-    editUntilDone(console, state, field);
+    editUntilDone(console, state, field, shape.characters);
     closeField(screen, state, shape, field);
     screen.moveCursor(savedRow, savedColumn);
     screen.showCursor(false);
     screen.setColours(state.normalForeground, state.normalBackground);
-    state.editResult = field.text;
+    state.editResult = field.spelt();
 }
 
 }  // namespace daytally

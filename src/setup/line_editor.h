@@ -16,6 +16,15 @@ struct EditorState {
     std::string editResult;
 };
 
+// What a field takes beyond the printable ASCII characters, each counting one column.
+enum class FieldText {
+    Ascii,     // nothing more
+    Cp437,     // a name: every character typed in UTF-8 that code page 437 has a glyph for, kept
+               // as its code page 437 byte, the file's own code
+    FileName,  // a path: every character the locale types, kept in UTF-8 as the file system
+               // spells its names, shown by its glyph (or "?") in code page 437
+};
+
 // One field: where it stands, how it looks and how its editing finishes.
 struct EditField {
     int row = 0;     // 0: the cursor's row
@@ -26,12 +35,13 @@ struct EditField {
     std::string_view prompt;
     bool restoreColours = true;  // the finished field is redrawn in the normal colours
     bool upperCase = false;      // the result is upper-cased
+    FieldText characters = FieldText::Ascii;
 };
 
 // Shows `field.prompt` and a field of `field.width` underscores after it, edits `text` with the
 // keyboard until Enter or Esc, redraws the finished field and leaves the result in
-// `state.editResult` (empty after Esc). `text` is cut to the width in place. The field never
-// reaches column 80.
+// `state.editResult` (empty after Esc). `text` is cut to the width in place; the width counts
+// characters, not bytes. The field never reaches column 80.
 void lineEditor(Console& console, EditorState& state, const EditField& field, std::string& text);
 
 }  // namespace daytally

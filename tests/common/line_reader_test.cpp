@@ -148,45 +148,34 @@ TEST(LineReader, LinesAcrossBlockBoundariesComeOutWhole) {
     }
 }
 
-TEST(LineReader, ALineOfTheLongestLengthComesOutWhole) {
+// A line of up to maxLineLength bytes comes out whole; a longer one is one line of its first
+// maxLineLength bytes, its rest dropped however long it is, and the next line comes whole after it.
+TEST(LineReader, ALineOverTheLongestLengthIsOneLineOfItsFirstBytes) {
     const std::size_t longest = LineReader::maxLineLength;
-    const struct {
-        std::size_t length;
-        std::vector<std::size_t> pieces;
-    } cases[] = {
-        {longest - 1, {longest - 1, 3}},
-        {longest, {longest, 3}},
-        {longest + 1, {longest, 1, 3}},
-        {2 * longest, {longest, longest, 3}},
-        {2 * longest + 5, {longest, longest, 5, 3}},
-    };
+    const std::size_t lengths[] = {longest - 1,     longest,        longest + 1,    2 * longest,
+                                   2 * longest + 5, 256 * 1024 - 1, 256 * 1024 + 7, 1 << 20};
     for (const std::string end : {"\r\n", "\r", "\n"}) {
-        for (const auto& c : cases) {
-            const std::vector<std::string> got =
-                readBytes(std::string(c.length, 'a') + end + "end" + end);
-            std::vector<std::size_t> lengths;
-            for (const auto& line : got)
-                lengths.push_back(line.size());
-            EXPECT_EQ(lengths, c.pieces) << c.length << " " << end.size();
-            EXPECT_EQ(got.back(), "end");
+        for (const std::size_t length : lengths) {
+            std::string line;
+            for (std::size_t i = 0; i < length; ++i)
+                line += static_cast<char>('a' + i % 26);
+            const std::vector<std::string> got = readBytes(line + end + "end" + end);
+            const std::vector<std::string> expected = {line.substr(0, longest), "end"};
+            EXPECT_EQ(got, expected) << length << " " << end.size();
         }
     }
 }
 
-TEST(LineReader, AFileWithoutLineEndsComesInBoundedPieces) {
+TEST(LineReader, AFileWithoutLineEndsIsOneBoundedLine) {
     TempDir dir;
     std::string bytes;
     for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
         bytes += static_cast<char>('a' + i % 26);
     dir.write("f", bytes);
     LineReader reader(dir.file("f"));
-    std::string joined;
-    while (reader.moreLines()) {
-        const std::string_view piece = reader.readLine();
-        ASSERT_LE(piece.size(), LineReader::maxLineLength);
-        joined += piece;
-    }
-    EXPECT_EQ(joined, bytes);
+    ASSERT_TRUE(reader.moreLines());
+    EXPECT_EQ(reader.readLine(), std::string_view(bytes).substr(0, LineReader::maxLineLength));
+    EXPECT_FALSE(reader.moreLines());
 }
 
 // A pipe hands out bytes as they are written: the LF of a line arrives in a later read than

@@ -8,9 +8,9 @@
 namespace daytally {
 namespace {
 
-// A text in UTF-8 becomes code page 437 where every character has a glyph of a printable byte;
-// otherwise it keeps its bytes.
-TEST(Cp437FromUtf8, ConvertsWhereEveryCharacterHasAGlyph) {
+// A text in UTF-8 becomes code page 437 character by character: a character without a glyph of
+// a printable byte becomes "?", the others their bytes; a text that is no UTF-8 keeps its bytes.
+TEST(Cp437FromUtf8, ConvertsEachCharacter) {
     const struct {
         std::string text, converted;
     } cases[] = {
@@ -26,15 +26,17 @@ TEST(Cp437FromUtf8, ConvertsWhereEveryCharacterHasAGlyph) {
         {"plain ASCII, @0E@ codes", "plain ASCII, @0E@ codes"},
         {"", ""},
         {"tab\there", "tab\there"},  // its own bytes below 128 stay
-        // Kept as written: no glyph, a glyph only of a control byte, or no valid UTF-8.
-        {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xC3\xA9 \xE2\x82\xAC"},  // € has none
-        {"\xE2\x99\xA5 love", "\xE2\x99\xA5 love"},                // ♥ is only byte 3's
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // an emoji
-        {"Caf\x82 BBS", "Caf\x82 BBS"},                            // already code page 437
-        {"\xC3", "\xC3"},                                          // cut short
-        {"\xC3\xA9\xA9", "\xC3\xA9\xA9"},                          // a stray continuation
-        {"\xC0\xA9", "\xC0\xA9"},                                  // overlong
-        {"\xED\xA0\x80", "\xED\xA0\x80"},                          // a surrogate
+        // One character without a glyph, or with a glyph only of a control byte, is "?" alone.
+        {"Zo\xC3\xAB \xC3\x98ster", "Zo\x89 ?ster"},  // ë -> 137, Ø has none
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\x82 ?"},    // € has none
+        {"\xE2\x99\xA5 love", "? love"},              // ♥ is only byte 3's
+        {"\xF0\x9F\x98\x80 \xC3\xA9", "? \x82"},      // an emoji
+        // Kept as written: no valid UTF-8.
+        {"Caf\x82 BBS", "Caf\x82 BBS"},    // already code page 437
+        {"\xC3", "\xC3"},                  // cut short
+        {"\xC3\xA9\xA9", "\xC3\xA9\xA9"},  // a stray continuation
+        {"\xC0\xA9", "\xC0\xA9"},          // overlong
+        {"\xED\xA0\x80", "\xED\xA0\x80"},  // a surrogate
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cp437FromUtf8(c.text), c.converted) << c.text;
@@ -51,8 +53,8 @@ TEST(Cp437FromUtf8, IsTheGlyphTableBackwards) {
     }
 }
 
-// The character that keeps a text in UTF-8 from being converted, where there is one; none for
-// a text that converts or that is no UTF-8 at all.
+// The first character of a text in UTF-8 that is shown as "?", where there is one; none for a
+// text that converts whole or that is no UTF-8 at all.
 TEST(Cp437FromUtf8, NamesTheFirstCharacterWithoutAGlyph) {
     const struct {
         std::string text;
@@ -68,11 +70,32 @@ TEST(Cp437FromUtf8, NamesTheFirstCharacterWithoutAGlyph) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(firstWithoutGlyph(c.text), c.missing) << c.text;
-        // Such a character is what keeps the text as written.
-        if (c.missing) {
-            EXPECT_EQ(cp437FromUtf8(c.text), c.text) << c.text;
-        }
+        // Such a character is what makes a "?".
+        EXPECT_EQ(cp437FromUtf8(c.text).find(missingGlyph) != std::string::npos,
+                  c.missing.has_value())
+            << c.text;
     }
+}
+
+// One character typed or read, as the form and the configuration reading take it.
+TEST(Cp437ByteOf, OneCharacterEachWay) {
+    const struct {
+        std::string text;
+        std::optional<unsigned char> byte;
+    } cases[] = {
+        {"A", 'A'},
+        {"\xC3\xA9", 130},               // é
+        {"\xE2\x96\x91", 176},           // ░
+        {"\xC3\x98", std::nullopt},      // Ø
+        {"\xE2\x99\xA5", std::nullopt},  // ♥, a control byte's
+    };
+    for (const auto& c : cases) {
+        const std::optional<char32_t> character = utf8Character(c.text);
+        ASSERT_TRUE(character) << c.text;
+        EXPECT_EQ(cp437ByteOf(*character), c.byte) << c.text;
+    }
+    for (const std::string text : {"", "ab", "\xC3", "\xE9", "\xC3\xA9x"})
+        EXPECT_EQ(utf8Character(text), std::nullopt) << text;
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ const KeyCase keyCases[] = {
     {"Alt+non-ASCII", "\x1b\xc3\xa9", unknownKey},
     {"Ctrl+@", std::string(1, '\0'), key::extended(3)},
     {"other control character", "\x01", "\x01"},
-    {"non-ASCII character", "\xc3\xa9", "\xc3"},
-    {"three-byte character", "\xe2\x94\x82", "\xe2"},
+    {"non-ASCII character", "\xc3\xa9", "\xc3\xa9"},
+    {"three-byte character", "\xe2\x94\x82", "\xe2\x94\x82"},
+    {"four-byte character", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     {"stray continuation byte", "\x80", "\x80"},
 };
 
@@ -145,7 +146,10 @@ TEST(DecodeKey, TakesEveryByteOfAnyInputOnce) {
             for (DecodedKey k = decodeKey(pending, complete); k.length > 0;
                  k = decodeKey(pending, complete)) {
                 ASSERT_LE(k.length, pending.size());
-                ASSERT_TRUE(k.text.size() == 1 || (k.text.size() == 2 && k.text[0] == '\0'));
+                // One character (in UTF-8, all its bytes) or an extended key.
+                ASSERT_TRUE(
+                    k.text.size() == 1 || (k.text.size() == 2 && k.text[0] == '\0') ||
+                    (static_cast<unsigned char>(k.text[0]) >= 0xC0 && k.text.size() == k.length));
                 pending.erase(0, k.length);
                 taken += k.length;
             }

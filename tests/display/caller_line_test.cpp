@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/asked_day.h"
 #include "common/run_error.h"
 #include "display_fixture.h"
 
@@ -321,7 +322,11 @@ TEST(CallerLine, WhichCallsAreListed) {
         {"remote, another day",
          logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/20/92"), "Y", false},
         {"local, locals shown", localLogonLine("SAM SYSOP"), "Y", true},
-        {"local on another day", localLogonLine("SAM SYSOP", "SYSOP", "11/02/92"), "Y", true},
+        {"local on another day", localLogonLine("SAM SYSOP", "SYSOP", "11/02/92"), "Y", false},
+        {"local, today's day in another month", localLogonLine("SAM SYSOP", "SYSOP", "11/21/92"),
+         "Y", false},
+        {"local, today in another year", localLogonLine("SAM SYSOP", "SYSOP", "12/21/88"), "Y",
+         true},
         {"local, locals not shown", localLogonLine("SAM SYSOP"), "N", false},
         {"local, lower-case y", localLogonLine("SAM SYSOP"), "y", false},
         // A remote call at 38400 bps is a remote call: today's is listed, another day's is not.
@@ -341,6 +346,33 @@ TEST(CallerLine, WhichCallsAreListed) {
     }
 }
 
+// A day asked for is one whole day: its calls, remote or local, with its year; and it heads the
+// statistics whatever other day's call came last.
+TEST(CallerLine, ADayAskedForListsThatWholeDayOnly) {
+    const struct {
+        const char* what;
+        std::string logon;
+        bool listed;
+    } cases[] = {
+        {"remote of the day", logonLine("JOHN Q PUBLIC"), true},
+        {"remote, the day of another year",
+         logonLine("JOHN Q PUBLIC", "REGULAR", "SPRINGFIELD, IL", "12/21/88"), false},
+        {"local of the day", localLogonLine("SAM SYSOP"), true},
+        {"local, the day of another year", localLogonLine("SAM SYSOP", "SYSOP", "12/21/91"), false},
+        {"remote, another day", logonLine("JOHN Q PUBLIC", "REGULAR", "HOME", "12/22/92"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayFixture f;
+        f.run.day = parseDay("12/21/92");
+        f.run.startDateField = "12/21/92";
+        f.writeCallerLine(c.logon, carrierSignOff, SignOffKind::CarrierDrop);
+        EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
+        EXPECT_EQ(f.callers.logonDate(), "12/21/92");
+    }
+}
+
 // Every "@" of a field cut from the log is written as "?"; the line's own codes stay, and the
 // line is the one a log with "?" in those places gives.
 TEST(CallerLine, AtSignsFromTheLogAreWrittenAsQuestionMarks) {
@@ -355,7 +387,7 @@ TEST(CallerLine, AtSignsFromTheLogAreWrittenAsQuestionMarks) {
          std::string(normalSignOff)},
         {"logon time", "1@:@@ JOHN [REGULAR] - HOME at 2400 bps 12/21/92",
          std::string(normalSignOff)},
-        {"date of a local logon", localLogonLine("SAM SYSOP", "SYSOP", "@PAUSE@@"),
+        {"date of a local logon", localLogonLine("SAM SYSOP", "SYSOP", "12/21@92"),
          std::string(normalSignOff)},
         {"logoff time", logonLine("JOHN Q PUBLIC"), "1@:@5 Signed off NORMALLY"},
         {"minutes", logonLine("JOHN Q PUBLIC"),

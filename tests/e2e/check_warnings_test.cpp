@@ -62,9 +62,10 @@ TEST(CheckWarnings, SettingsThatASysOpMostLikelyDidNotMean) {
         {"line 5 in lower case",
          [](Lines& c) { c[4] = "y"; },
          {unclear + "\"y\" is not exactly Y or N; a run takes it as N"}},
-        {"line 5 with a blank",
-         [](Lines& c) { c[4] = "Y "; },
-         {unclear + "\"Y \" is not exactly Y or N; a run takes it as N"}},
+        {"line 5 with blanks after it", [](Lines& c) { c[4] = "Y  "; }, {}},
+        {"line 5 in lower case with a blank",
+         [](Lines& c) { c[4] = "y "; },
+         {unclear + "\"y\" is not exactly Y or N; a run takes it as N"}},
         {"line 5 empty",
          [](Lines& c) { c[4] = ""; },
          {unclear + "\"\" is not exactly Y or N; a run takes it as N"}},
@@ -97,16 +98,16 @@ TEST(CheckWarnings, SettingsThatASysOpMostLikelyDidNotMean) {
          {unclear + "\"maybe\" is not exactly Y or N; a run takes it as N"}},
         {"a BBS name with a character that has no glyph",
          [](Lines& c) { c[1] = "Caf\xC3\xA9 \xE2\x82\xAC BBS"; },
-         {"warning: BBS name (line 2 of NODE1.CFG): U+20AC has no glyph in code page 437, so "
-          "the whole name keeps its raw UTF-8 bytes"}},
+         {"warning: BBS name (line 2 of NODE1.CFG): U+20AC has no glyph in code page 437: "
+          "a run shows it as \"?\", the name's other characters as their code page 437 bytes"}},
         {"a SysOp name with an emoji",
          [](Lines& c) { c[2] = "Sam \xF0\x9F\x98\x80"; },
-         {"warning: SysOp name (line 3 of NODE1.CFG): U+1F600 has no glyph in code page 437, so "
-          "the whole name keeps its raw UTF-8 bytes"}},
+         {"warning: SysOp name (line 3 of NODE1.CFG): U+1F600 has no glyph in code page 437: "
+          "a run shows it as \"?\", the name's other characters as their code page 437 bytes"}},
         {"a name whose only glyph is a control byte's",
          [](Lines& c) { c[1] = "I \xE2\x99\xA5 BBS"; },
-         {"warning: BBS name (line 2 of NODE1.CFG): U+2665 has no glyph in code page 437, so "
-          "the whole name keeps its raw UTF-8 bytes"}},
+         {"warning: BBS name (line 2 of NODE1.CFG): U+2665 has no glyph in code page 437: "
+          "a run shows it as \"?\", the name's other characters as their code page 437 bytes"}},
         {"a name in UTF-8 that converts", [](Lines& c) { c[1] = "Caf\xC3\xA9 BBS"; }, {}},
         {"a name in code page 437", [](Lines& c) { c[2] = "Caf\x82 Sam \xE2"; }, {}},
     };

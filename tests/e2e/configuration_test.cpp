@@ -62,5 +62,40 @@ TEST(ProgramConfiguration, SevenLinesInLowerCaseNamesRunToTheEnd) {
     EXPECT_FALSE(dir.exists("ACTSCAN.DAT"));
 }
 
+// Line 5 as an editor may leave it: a blank after the Y is no part of it, as for the paths.
+TEST(ProgramConfiguration, BlanksAfterLineFiveAreNoPartOfIt) {
+    const std::string today = todayLogDate();
+    const std::vector<std::string> log = {
+        "---------- " + today, "10:00 SAM SYSOP [SYSOP] - NODE 1 CONSOLE on locally " + today,
+        "10:05 Signed off NORMALLY - Time Logged: 5 with 55 left"};
+    const struct {
+        std::string showLocals;
+        std::size_t callers;
+    } cases[] = {{"Y", 1}, {"Y ", 1}, {"Y   ", 1}, {"y ", 0}, {"N ", 0}, {" Y", 0}};
+    for (const auto& c : cases) {
+        const BulletinRun run = runOneNode(log, "Test BBS", "Sam", c.showLocals);
+        EXPECT_EQ(run.result.status, 0) << run.result.err;
+        EXPECT_EQ(run.callers.size(), c.callers) << '"' << c.showLocals << '"';
+    }
+}
+
+// A name in UTF-8 with one character that code page 437 lacks: that character is "?", the
+// others their code page 437 bytes.
+TEST(ProgramConfiguration, NamesInUtf8AreConvertedCharacterByCharacter) {
+    const std::string today = todayLogDate();
+    const BulletinRun run = runOneNode({"---------- " + today}, "Zo\xC3\xAB \xC3\x98ster BBS",
+                                       "Ren\xC3\xA9"
+                                       "e \xE2\x82\xAC",
+                                       "N");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::string bulletin = crlf(run.lines);
+    EXPECT_NE(bulletin.find("Zo\x89 ?ster BBS"), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find("Ren\x82"
+                            "e ?"),
+              std::string::npos)
+        << bulletin;
+    EXPECT_EQ(bulletin.find("\xC3"), std::string::npos) << "no UTF-8 byte is left";
+}
+
 }  // namespace
 }  // namespace daytally::testing

@@ -39,6 +39,7 @@ TEST(ProgramInformation, UsageNamesEveryWayTheFiveLinesAndTheManual) {
     EXPECT_EQ(usage[1], "       daytally /C");
     const std::string expected[] = {
         "       daytally CONFIG-FILE CONFIG-FILE...",
+        "       daytally [--day DAY] [--bulletin PATH] [--check] CONFIG-FILE...",
         "  1  the node's activity log (path and file name)",
         "  2  the name of the BBS",
         "  3  the SysOp's full name",

@@ -170,7 +170,8 @@ TEST(SysopDay, CallersCannotInjectDisplayCodes) {
         "13:40 Signed off NORMALLY - Time Logged: @PAUSE@ with 10 left",
         "14:00 @0E@@@ [NEWUSER] - NOWHERE at @@@@ bps " + today,
         "14:10 Off by DROPPING CARRIER",
-        "15:00 PRANKSTER [REGULAR] - HOME on locally @PAUSE@",
+        // Today's month and day, so listed, with an "@" between them and the year.
+        "15:00 PRANKSTER [REGULAR] - HOME on locally " + today.substr(0, 5) + "@" + today.substr(6),
         "15:05 Signed off NORMALLY",
     };
     const std::string bbsName = "@0C@The @0E@Colour BBS";
@@ -181,8 +182,9 @@ TEST(SysopDay, CallersCannotInjectDisplayCodes) {
                                        "@0D@13:40@0F@  2400 @0E@   @0C@ @0E@  ?PAUSE?@00@");
     EXPECT_EQ(visibleText(bulletin.callers[1]).substr(15, 19), "?0E???" + std::string(13, ' '));
     EXPECT_EQ(visibleText(bulletin.callers[1]).substr(63, 6), " ???? ");
-    EXPECT_EQ(visibleText(bulletin.callers[2]).substr(0, 8), " ?PAUSE?");
-    EXPECT_NE(bulletin.heading.find(" Statistics For  ?PAUSE? "), std::string::npos);
+    const std::string defusedDate = today.substr(0, 5) + "?" + today.substr(6);
+    EXPECT_EQ(visibleText(bulletin.callers[2]).substr(0, 8), defusedDate);
+    EXPECT_NE(bulletin.heading.find(" Statistics For " + defusedDate + " "), std::string::npos);
     for (const auto& line : bulletin.callers) {
         EXPECT_EQ(visibleText(line).find('@'), std::string::npos) << line;
     }

@@ -188,16 +188,29 @@ std::size_t startLineFrom(const std::vector<std::string_view>& lines, std::size_
     return lines.size();
 }
 
-// Where today's part begins: the last start line found, where a later line that begins with a
-// digit and is dated two days or more after a start line sends the search on past it.
+// A line that can show a later year: a call's line (a digit first, no READY, EVENT, BBS or *
+// at column 7) or a day's heading (neither a digit nor a blank first).
+bool showsItsDay(std::string_view line) {
+    if (line.empty() || line[0] == ' ' || line[0] == '\t') return false;
+    if (line[0] < '0' || line[0] > '9') return true;
+    const std::string_view at7 = line.size() > 6 ? line.substr(6) : std::string_view{};
+    return !at7.starts_with("READY") && !at7.starts_with("EVENT") && !at7.starts_with("BBS") &&
+           !at7.starts_with("*");
+}
+
+// Where today's part begins: the last start line found, where a later call's line or day's
+// heading dated two days or more after a start line is the new start line when it is of 12/21,
+// and otherwise sends the search on past it.
 std::size_t todaysStart(const std::vector<std::string_view>& lines) {
     std::size_t start = startLineFrom(lines, 0);
     for (std::size_t i = start + 1; i < lines.size(); ++i) {
         const auto startDay = dayOf(lastEight(lines[start]));
-        const bool digit = !lines[i].empty() && lines[i][0] >= '0' && lines[i][0] <= '9';
-        const auto day = digit ? dayOf(lastEight(lines[i])) : std::nullopt;
+        const auto day = showsItsDay(lines[i]) ? dayOf(lastEight(lines[i])) : std::nullopt;
         if (startDay && day && (*day - *startDay).count() >= 2) {
-            start = startLineFrom(lines, i + 1);
+            const std::string_view date = lastEight(lines[i]);
+            start = date.substr(0, 2) == "12" && date.substr(3, 2) == "21"
+                        ? i
+                        : startLineFrom(lines, i + 1);
             i = start;
         }
     }
@@ -234,7 +247,7 @@ void checkSuccess(std::string_view log) {
     check(lines[lines.size() - 14].starts_with("@09@"), "the tail begins with its bar");
     for (std::size_t i = 8; i + 14 < lines.size(); ++i)
         check(isCallerLine(lines[i]), "every caller line keeps its layout, whatever the log holds");
-    // Lines longer than the reader hands out whole are counted piece by piece.
+    // A line longer than the reader's bound is cut there, which the model leaves aside.
     if (log.size() < 65536) checkCounts(log, bulletin);
     check(namesHere() == std::set<std::string>{std::string(configName), std::string(logName),
                                                std::string(displayName)},

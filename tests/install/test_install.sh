@@ -54,6 +54,20 @@ tail -c 128 "$tmp/hi.ans" | head -c 7 | grep -x SAUCE00 >/dev/null || fail "no S
 sauce_date=$(tail -c 128 "$tmp/hi.ans" | cut -c 83-90)
 [ "$sauce_date" = "$today" ] || [ "$sauce_date" = "$(date +%Y%m%d)" ] || fail "SAUCE date $sauce_date"
 
+# The installed sample runs as the README's demo does, from the installed files alone: its
+# placeholders stamped with today's date, the installed programs found beside it, cron's PATH.
+examples=$tmp/prefix/share/doc/daytally/examples
+for file in NODE1.CFG NODE1.LOG demo.sh; do
+    [ -f "$examples/$file" ] || fail "share/doc/daytally/examples/$file is not installed"
+done
+status=0
+(cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" bash "$examples/demo.sh" "$tmp/sample" \
+    </dev/null >"$tmp/demo.out" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "the installed demo ended with $status: $(cat "$tmp/demo.out")"
+calls=$(grep -c "^@..@$(date +%m/%d/%y) " "$tmp/sample/CALLERS.BBS" || true)
+[ "$calls" -eq 14 ] || fail "the installed sample listed $calls calls, not 14"
+grep -q '{TODAY}' "$tmp/sample/NODE1.LOG" && fail "the installed demo left placeholders in the log"
+
 checked=false
 for installed in "$page" "$viewer_page"; do
     if command -v groff >/dev/null; then

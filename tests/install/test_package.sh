@@ -33,6 +33,9 @@ expected="./usr/bin/bulletin-view
 ./usr/share/doc/daytally/copyright
 ./usr/share/doc/daytally/examples/NODE1.CFG
 ./usr/share/doc/daytally/examples/NODE1.LOG
+./usr/share/doc/daytally/examples/demo.sh
+./usr/share/doc/daytally/examples/systemd/daytally-board.service
+./usr/share/doc/daytally/examples/systemd/daytally-board.timer
 ./usr/share/doc/daytally/examples/systemd/daytally@.service
 ./usr/share/doc/daytally/examples/systemd/daytally@.timer
 ./usr/share/man/man1/bulletin-view.1.gz
@@ -69,6 +72,12 @@ done <<<"$expected"
 [ "$("$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
 "$root/usr/bin/bulletin-view" --help | grep -- --ans >/dev/null || fail "packaged bulletin-view --help"
 zcat "$root/usr/share/man/man1/daytally.1.gz" | grep '^\.TH DAYTALLY' >/dev/null || fail "the packaged manual page"
+# The packaged sample runs as the README's demo does, with the packaged programs.
+status=0
+(cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" bash "$root/usr/share/doc/daytally/examples/demo.sh" \
+    "$tmp/sample" </dev/null >"$tmp/demo.out" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "the packaged demo ended with $status: $(cat "$tmp/demo.out")"
+grep -q "Number of Calls.:@0B@ 14" "$tmp/sample/CALLERS.BBS" || fail "the packaged sample did not list 14 calls"
 
 # The units as the package installs them, verified with its program and manual pages (ExecStart
 # pointed at the scratch root, the only change).
@@ -78,10 +87,14 @@ if command -v systemd-analyze >/dev/null; then
     sed "s|^ExecStart=/usr/bin/daytally |ExecStart=$root/usr/bin/daytally |" "$units/daytally@.service" \
         >"$tmp/units/daytally@.service"
     cmp -s "$units/daytally@.service" "$tmp/units/daytally@.service" && fail "ExecStart is not /usr/bin/daytally"
-    cp "$units/daytally@.timer" "$tmp/units/"
-    report=$(MANPATH=$root/usr/share/man systemd-analyze verify "$tmp/units/daytally@NODE1.timer" 2>&1) ||
-        fail "systemd-analyze verify of the installed units: $report"
-    [ -z "$report" ] || fail "systemd-analyze verify of the installed units warns: $report"
+    sed "s|^ExecStart=/usr/bin/daytally |ExecStart=$root/usr/bin/daytally |" "$units/daytally-board.service" \
+        >"$tmp/units/daytally-board.service"
+    cp "$units/daytally@.timer" "$units/daytally-board.timer" "$tmp/units/"
+    for unit in daytally@NODE1.timer daytally-board.timer; do
+        report=$(MANPATH=$root/usr/share/man systemd-analyze verify "$tmp/units/$unit" 2>&1) ||
+            fail "systemd-analyze verify of the installed $unit: $report"
+        [ -z "$report" ] || fail "systemd-analyze verify of the installed $unit warns: $report"
+    done
     echo "systemd-analyze verify: the installed units pass"
 else
     echo "systemd-analyze is not installed: the installed units are not verified"

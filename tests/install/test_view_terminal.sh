@@ -25,6 +25,8 @@ waits_for_key() {
         blocked_in_read "$pid" &&
         grep -q 'min = 1; time = 0' <<<"$(stty -F "$(tmux -L "$socket" display-message -p '#{pane_tty}')" -a)"
 }
+# The pane stays a minute after the viewer ends (the sleep holds it, it waits for nothing), so
+# that its last screen and the shell's lines can be read.
 start() {
     socket=daytally-view-$$-$RANDOM
     script_at_exit "tmux -L '$socket' kill-server 2>/dev/null"

@@ -83,9 +83,9 @@ TEST(ConfigurationFaults, EndWithTheirReportAndTouchNothing) {
     }
 }
 
-// Five endless binary lines: whatever the log path turns out to be, the run reports a failure
-// to open it and creates nothing.
-TEST(ConfigurationFaults, BinaryValuesAreNamesThatCannotBeOpened) {
+// Binary bytes without a line end, however many, are one overlong line: a file of fewer than
+// five lines, which fails with 62 and creates nothing.
+TEST(ConfigurationFaults, AnEndlessBinaryLineIsOneLine) {
     for (const std::size_t size : {5 * 65536 + 10, 6 * 65536}) {
         SCOPED_TRACE(size);
         TempDir dir;
@@ -93,8 +93,7 @@ TEST(ConfigurationFaults, BinaryValuesAreNamesThatCannotBeOpened) {
         dir.write("TODAY.BBS", "the old bulletin\r\n");
         const auto before = snapshot(dir.path);
         const Outcome result = runIn(dir.path, {"NODE1.CFG"});
-        EXPECT_TRUE(result.status == 53 || result.status == 64 || result.status == 76)
-            << result.status;
+        EXPECT_EQ(result.status, 62);
         EXPECT_EQ(result.err, reportFor(result.status));
         EXPECT_EQ(snapshot(dir.path), before);
     }

@@ -149,10 +149,10 @@ TEST(LogInput, MalformedLogonLinesArePassedOver) {
 }
 
 // A "]" in the last column with neither "at" nor "locally": no place of its own, and as a
-// local logon (no "bps") the call is listed.
+// local logon (no "bps") of today's month and day the call is listed.
 TEST(LogInput, BracketInTheLastColumnGivesADistantPlanet) {
     Call call;
-    const std::string logon = "14:02 JOHN Q PUBLIC [REGULAR " + today + "]";
+    const std::string logon = "14:02 JOHN Q PUBLIC [REGULAR " + today.substr(0, 7) + "]";
     const Result result = runOnLog(crlf({"---------- " + today, logon, signOffLine(call)}));
     const std::string date = logon.substr(logon.size() - 8);
     EXPECT_EQ(callerLines(result),

@@ -15,3 +15,12 @@ can_preload() {
         return 1
     fi
 }
+
+# Builds the library of hooks (hooks.c, whose head says what each does) into the directory
+# given, as hooks.so that every user may preload; fails (and says why) where none can be built
+# or preloaded.
+build_preload_hooks() {  # directory
+    can_preload || return 1
+    "$compiler" -shared -fPIC -O2 -o "$1/hooks.so" "$(dirname "${BASH_SOURCE[0]}")/hooks.c" -ldl
+    chmod 755 "$1/hooks.so"
+}

@@ -124,9 +124,52 @@ configuration_directory() { mkdir "$dir/NODE2.CFG"; }
 expect_line "a configuration file that is a directory" 2775 "$sysop_uid" as_sysop 75 \
     "daytally: configuration file NODE2.CFG: is a directory" configuration_directory NODE2.CFG
 
+# A log or display directory that the mode keeps from the runner: whose it is, its mode, and
+# what would let the run go on; for the log, the check says the same.
+others_log() {  # group, mode
+    chown "0:$1" "$dir/NODE1.LOG"
+    chmod "$2" "$dir/NODE1.LOG"
+}
+roots_private_log() { others_log 0 0600; }
+expect_line "root's log that only root may read" 2775 "$sysop_uid" as_sysop 75 \
+    "daytally: activity log NODE1.LOG (line 1 of NODE1.CFG): NODE1.LOG belongs to $root, mode 0600, and may not be read by $sysop: chmod o+r DIR/NODE1.LOG, or run as its owner" \
+    roots_private_log NODE1.CFG
+group_private_log() { others_log "$bbs_group" 0640 && chmod g-r "$dir/NODE1.LOG"; }
+expect_line "root's log in the runner's group, unread by the group" 2775 "$sysop_uid" as_sysop 75 \
+    "daytally: activity log NODE1.LOG (line 1 of NODE1.CFG): NODE1.LOG belongs to $root, mode 0600, and may not be read by $sysop: chmod g+r DIR/NODE1.LOG" \
+    group_private_log NODE1.CFG
+closed_log_directory() {
+    mkdir -m 0700 "$dir/logs"
+    chown 0:0 "$dir/logs" && chmod g-s "$dir/logs"
+    mv "$dir/NODE1.LOG" "$dir/logs/"
+    write_config "$dir/NODE1.CFG" 'logs\NODE1.LOG' CALLERS.BBS
+}
+expect_line "a log in a directory the runner may not enter" 2775 "$sysop_uid" as_sysop 75 \
+    "daytally: activity log logs\NODE1.LOG (line 1 of NODE1.CFG): the directory DIR/logs belongs to $root, mode 0700, and may not be entered by $sysop: chmod o+x DIR/logs, or run as its owner" \
+    closed_log_directory NODE1.CFG
+roots_display_directory() {
+    mkdir -m 0755 "$dir/display"
+    chown 0:0 "$dir/display" && chmod g-s "$dir/display"
+    write_config "$dir/NODE1.CFG" NODE1.LOG display/CALLERS.BBS
+}
+expect_line "a display directory of root's" 2775 "$sysop_uid" as_sysop 75 \
+    "daytally: display file display/CALLERS.BBS (line 4 of NODE1.CFG): the directory DIR/display belongs to $root, mode 0755, and may not be written by $sysop: give it to $sysop (chown $(chown_name "$sysop_uid") DIR/display) or run as its owner" \
+    roots_display_directory NODE1.CFG
+group_display_directory() {
+    roots_display_directory
+    chgrp "$bbs_group" "$dir/display"
+}
+expect_line "a display directory the runner's group may not write" 2775 "$sysop_uid" as_sysop 75 \
+    "daytally: display file display/CALLERS.BBS (line 4 of NODE1.CFG): the directory DIR/display belongs to $root, mode 0755, and may not be written by $sysop: chmod g+w DIR/display" \
+    group_display_directory NODE1.CFG
+# The check tells the last case as the run does.
+told_by_check=$(cd "$dir" && as_sysop "$program" --check NODE1.CFG | grep '^display file ' || true)
+[ "$told_by_check" = "display file display/CALLERS.BBS (line 4 of NODE1.CFG): the directory $dir/display belongs to $root, mode 0755, and may not be written by $sysop: chmod g+w $dir/display (error 75)" ] ||
+    fail "the check of a display directory the group may not write: $told_by_check"
+
 # 3. What to type.
 expect_line "no argument" 2775 "$sysop_uid" as_sysop 64 \
-    "daytally: no configuration file named: daytally NODE1.CFG, or daytally --help" nothing
+    "daytally: no configuration file named: daytally NODE1.CFG, daytally /C to make one, or daytally --help" nothing
 expect_line "a name without .CFG" 2775 "$sysop_uid" as_sysop 53 \
     "daytally: configuration file NODE1: no such file (NODE1.CFG is there: did you mean it?)" \
     nothing NODE1
@@ -134,6 +177,6 @@ expect_line "a name without .CFG in lower case" 2775 "$sysop_uid" as_sysop 53 \
     "daytally: configuration file node1: no such file (NODE1.CFG is there: did you mean it?)" \
     nothing node1
 expect_line "a name without .CFG whose .CFG file is missing too" 2775 "$sysop_uid" as_sysop 53 \
-    "daytally: configuration file NODE3: no such file or directory" nothing NODE3
+    "daytally: configuration file NODE3: no such file (daytally /C makes one)" nothing NODE3
 
 finish "each failure line names the paths as written and says how to mend it"

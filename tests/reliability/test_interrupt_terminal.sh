@@ -70,7 +70,8 @@ for signal in INT QUIT TERM; do
     mkfifo "$tty_dir/NODE1.FIFO"
     exec 3<>"$tty_dir/NODE1.FIFO"
     make_log 100 >&3
-    # A line now and then, so the screen keeps moving while the run waits for the next one.
+    # A line now and then, so the screen keeps moving while the run waits for the next one: the
+    # time between them is the point, not a wait for something.
     (for _ in $(seq 400); do
         printf '      Listed new files\r\n'
         sleep 0.05
@@ -103,6 +104,7 @@ for round in 1 2 3 4 5 6; do
     cp "$reference/NODE1.LOG" "$tty_dir/NODE1.LOG"
     start_run
     tty_wait_for 'Reading Line:'
+    # A moment chosen at random, 0 to 0.5 s into the scan: time passing is the point here.
     sleep "0.$((RANDOM % 6))"
     interrupt "$signal"
     expect_clean_end "$signal"

@@ -8,8 +8,6 @@ program=$(script_program "$@")
 
 work=$(script_temporary_directory)
 script_remove_at_exit "$work"
-holder=""
-script_at_exit '[ -z "$holder" ] || kill "$holder" 2>/dev/null'
 
 today=$(date +%m/%d/%y)
 printf '%s\r\n' "---------- $today" \
@@ -18,19 +16,8 @@ printf '%s\r\n' "---------- $today" \
 printf '%s\r\n' ACTIVITY.LOG "The Test Board" "Sam SysOp" TODAY.BBS Y >"$work/NODE1.CFG"
 printf 'the old bulletin\r\n' >"$work/TODAY.BBS"
 
-# The stuck holder: another run, on a log (a FIFO) whose writer gives a blank line now and then
-# (a silent one it would give up after 60 s), holds the directory's lock and never lets go
-# while this script holds the FIFO open.
-printf '%s\r\n' HOLD.LOG "The Test Board" "Sam SysOp" HOLD.BBS Y >"$work/HOLD.CFG"
-mkfifo "$work/HOLD.LOG"
-(cd "$work" && exec "$program" HOLD.CFG >/dev/null 2>&1) &
-holder=$!
-exec 3>"$work/HOLD.LOG"
-printf '%s\r\n' "---------- $today" >&3
-(while sleep 5; do printf '\r\n' || exit 0; done) >&3 &
-feeder=$!
-script_at_exit 'kill "$feeder" 2>/dev/null'
-wait_until 10 test -e "$work/ACTSCAN.DAT" || fail "the holder never took the lock"
+# Another run holds the directory's turn and never lets it go until it is released.
+start_lock_holder "$program" "$work" || fail "the holder never took the lock"
 # The directory but for the holder's scan and lock files.
 directory_state() {
     find "$work" -mindepth 1 -maxdepth 1 ! -name 'ACTSCAN.DAT' ! -name 'ACTSCAN.LCK' -printf '%f\n' |
@@ -55,11 +42,7 @@ expected=$(printf 'ERROR  --  ERROR  --  ERROR!\nThe following error has occured
 [ "$(directory_state)" = "$before" ] || fail "the directory changed: $(ls -A "$work")"
 
 # Once the holder is gone the same run goes through.
-kill "$feeder" 2>/dev/null
-wait "$feeder" 2>/dev/null || true
-exec 3>&-
-wait "$holder" 2>/dev/null || true
-holder=""
+release_lock_holder || true
 status=0
 (cd "$work" && "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
 [ "$status" = 0 ] || fail "after the holder ended: exit status $status"

@@ -15,8 +15,7 @@ as_sysop mkfifo -m 0644 "$node/NODE1.BBS"
 (exec setpriv --reuid="$bbs_uid" --regid="$bbs_group" --clear-groups -- \
     head -c 100 "$node/NODE1.BBS" >"$world/read") &
 reader=$!
-reader_waits() { [ "$(cat "/proc/$reader/wchan" 2>/dev/null)" = wait_for_partner ]; }
-wait_until 10 reader_waits || fail "the reader never opened the FIFO"
+wait_until 10 waits_for_fifo_partner "$reader" || fail "the reader never opened the FIFO"
 only_the_run_tells=1 sysop_run "$node" NODE1.CFG
 wait "$reader" || true
 [ "$status" = 68 ] || fail "exit status $status, wanted 68"

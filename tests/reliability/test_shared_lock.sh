@@ -28,14 +28,13 @@ fresh() {
     done
 }
 
-# Waits until the process is blocked opening a FIFO that has no other side.
-wait_for_fifo_open() {  # pid
-    local _
-    for _ in $(seq 200); do
-        [ "$(cat "/proc/$1/wchan" 2>/dev/null)" = wait_for_partner ] && return 0
-        sleep 0.05
-    done
-    return 1
+# The SysOp's run of a node ends well, with its new bulletin, and is not held up.
+run_goes_on() {  # what, node number
+    local start=$SECONDS
+    sysop_run "$node" "NODE$2.CFG"
+    expect_status "$1" 0
+    [ $((SECONDS - start)) -lt 30 ] || fail "$1: the run was held up for $((SECONDS - start)) s"
+    check "$1: no new bulletin" is_new_bulletin "$node/NODE$2.BBS"
 }
 
 # A user outside the group holds an flock on the directory and tries the lock file too.
@@ -43,40 +42,23 @@ fresh
 (exec setpriv --reuid="$outsider_uid" --regid="$outsider_uid" --clear-groups -- \
     flock --no-fork -x "$node" sleep 600) &
 pids+=($!)
-for _ in $(seq 200); do
-    flock -n "$node" true || break
-    sleep 0.05
-done
-flock -n "$node" true && fail "the outsider never took the flock"
-start=$SECONDS
-sysop_run "$node" NODE1.CFG
-expect_status "the outsider's flock on the directory" 0
-[ $((SECONDS - start)) -lt 30 ] || fail "the outsider's flock held the run up for $((SECONDS - start)) s"
-check "the outsider's flock: no new bulletin" is_new_bulletin "$node/NODE1.BBS"
+# shellcheck disable=SC2317  # asked by wait_until
+held_by_another() { ! flock -n "$1" true; }
+wait_until 10 held_by_another "$node" || fail "the outsider never took the flock"
+run_goes_on "the outsider's flock on the directory" 1
 [ ! -e "$node/ACTSCAN.LCK" ] || fail "the outsider's flock: the lock file was left"
 kill "${pids[-1]}"
 
-# While the SysOp's run holds the lock (its log a FIFO that is fed slowly), the lock file is
-# the group's to write and nobody else's even to read.
+# While a run of the SysOp's holds the lock (its log a FIFO that stays silent), the lock file
+# is the group's to write and nobody else's even to read.
 fresh
-rm "$node/NODE1.LOG"
-as_sysop mkfifo -m 0644 "$node/NODE1.LOG"
-(cd "$node" && exec setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- \
-    "$program" NODE1.CFG >/dev/null 2>"$world/.err1") &
-run=$!
-exec 3>"$node/NODE1.LOG"
-printf '%s\r\n' "---------- $today" >&3
-for _ in $(seq 200); do
-    [ -e "$node/ACTSCAN.DAT" ] && break
-    sleep 0.05
-done
+start_lock_holder "$program" "$node" \
+    setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- ||
+    fail "the SysOp's run on a FIFO log never took the lock"
 [ "$(stat -c '%u %a' "$node/ACTSCAN.LCK" 2>/dev/null)" = "$sysop_uid 660" ] ||
     fail "the lock file held: $(stat -c '%u %a' "$node/ACTSCAN.LCK" 2>&1)"
 as_outsider sh -c "exec 4<'$node/ACTSCAN.LCK'" 2>/dev/null && fail "the outsider could open the lock file"
-exec 3>&-
-status=0
-wait "$run" || status=$?
-[ "$status" = 0 ] || fail "the run on a FIFO log: exit status $status"
+release_lock_holder || fail "the run on a FIFO log: exit status $?"
 
 # The hostile user's FIFO in place of node 1's log is not read: its writer would decide what and
 # how fast the run reads, holding the directory's turn.
@@ -96,12 +78,8 @@ as_sysop mkfifo -m 0644 "$node/NODE1.LOG"
     "$program" NODE1.CFG >/dev/null 2>&1) &
 stuck=$!
 pids+=("$stuck")
-wait_for_fifo_open "$stuck" || fail "node 1 never waited for its log's writer"
-start=$SECONDS
-sysop_run "$node" NODE2.CFG
-expect_status "node 2 beside node 1 waiting for its log" 0
-[ $((SECONDS - start)) -lt 30 ] || fail "node 2 was held up for $((SECONDS - start)) s"
-check "node 2: no new bulletin" is_new_bulletin "$node/NODE2.BBS"
+wait_until 10 waits_for_fifo_partner "$stuck" || fail "node 1 never waited for its log's writer"
+run_goes_on "node 2 beside node 1 waiting for its log" 2
 kill "$stuck"
 wait "$stuck" 2>/dev/null || true
 
@@ -112,13 +90,14 @@ as_hostile mkfifo -m 0666 "$node/NODE1.BBS"
     cat "$node/NODE1.BBS" >"$world/read-by-hostile") &
 reader=$!
 pids+=("$reader")
-wait_for_fifo_open "$reader" || fail "the hostile user's reader never opened the FIFO"
+wait_until 10 waits_for_fifo_partner "$reader" ||
+    fail "the hostile user's reader never opened the FIFO"
 sysop_run "$node" NODE1.CFG
 expect_status "the hostile user's FIFO at the bulletin's name" 75
 [[ "$told" == *"NODE1.BBS"*"is a FIFO of uid $hostile_uid, so it is not written"* ]] ||
     fail "the hostile user's FIFO: the failure line: $told"
 # The reader still waits: nothing was opened for writing.
-[ "$(cat "/proc/$reader/wchan" 2>/dev/null)" = wait_for_partner ] || fail "the hostile user's FIFO was opened"
+waits_for_fifo_partner "$reader" || fail "the hostile user's FIFO was opened"
 kill "$reader"
 
 # A device of the hostile user's at the bulletin's name (one that writes nowhere, as /dev/null):
@@ -137,7 +116,7 @@ as_sysop mkfifo -m 0644 "$node/NODE1.BBS"
 (exec setpriv --reuid="$bbs_uid" --regid="$bbs_group" --clear-groups -- \
     cat "$node/NODE1.BBS" >"$world/read-by-bbs") &
 reader=$!
-wait_for_fifo_open "$reader" || fail "the BBS user's reader never opened the FIFO"
+wait_until 10 waits_for_fifo_partner "$reader" || fail "the BBS user's reader never opened the FIFO"
 sysop_run "$node" NODE1.CFG
 expect_status "the SysOp's own FIFO" 0
 wait "$reader" || true

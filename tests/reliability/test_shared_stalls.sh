@@ -59,7 +59,7 @@ printf 'the old bulletin\r\n' >"$log/NODE1.BBS"
 give "$sysop_uid" 0664 "$log/NODE1.BBS"
 as_sysop mkfifo -m 0660 "$log/NODE1.LOG"
 (cd "$log" && exec setpriv --reuid="$hostile_uid" --regid="$bbs_group" --clear-groups -- \
-    sh -c 'exec 3>NODE1.LOG; sleep 600') &
+    sh -c 'exec 3>NODE1.LOG; exec sleep 600') &
 pids+=($!)
 
 # Both runs at once, each bounded well past the 60 s it should take.

@@ -22,25 +22,23 @@ fresh() {
     give "$sysop_uid" 0664 "$display/CALLERS.BBS"
 }
 
-# The hostile user's step while the run waits before forcing its temporary to disk.
+# The hostile user's step while the run waits before forcing its temporary to disk: the run
+# says it is there and reads a FIFO until the step is done.
 fresh
+mkfifo -m 666 "$flags/go"
 (
-    for _ in $(seq 1200); do
-        [ -e "$flags/ready" ] && break
-        sleep 0.05
-    done
+    wait_until 60 test -e "$flags/ready" || exit 0
     temporary=$(find "$display" -maxdepth 1 -name '.CALLERS.BBS.*' -printf '%f\n' -quit)
     as_hostile sh -c "printf 'their bulletin\r\n' >'$display/.theirs' &&
-        mv -f '$display/.theirs' '$display/$temporary'"
+        mv -f '$display/.theirs' '$display/$temporary'" || true
     echo "$temporary" >"$flags/temporary"
-    touch "$flags/go"
+    echo >"$flags/go"
 ) &
 helper=$!
-hooked_sysop_run "$node" \
-    "DAYTALLY_BEFORE_FSYNC=touch $flags/ready; while [ ! -e $flags/go ]; do sleep 0.05; done" \
+hooked_sysop_run "$node" "DAYTALLY_BEFORE_FSYNC=touch $flags/ready; cat $flags/go >/dev/null" \
     -- NODE1.CFG
 wait "$helper"
-temporary=$(cat "$flags/temporary")
+temporary=$(cat "$flags/temporary" 2>/dev/null || true)
 [ -n "$temporary" ] || fail "a renamed temporary: the run made no temporary"
 expect_status "a renamed temporary" 75
 [[ "$told" == *"its temporary file $temporary was replaced by another file"* ]] ||

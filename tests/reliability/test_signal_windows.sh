@@ -8,52 +8,13 @@ source "$(dirname "$0")/../support/script.sh"
 program=$(script_program "$@")
 # shellcheck source=preload.sh
 source "$(dirname "$0")/preload.sh"
-can_preload || exit 77
 
 # SIGQUIT and SIGXCPU end a process with a core dump by default; none is wanted here.
 ulimit -c 0
 work=$(script_temporary_directory)
 script_remove_at_exit "$work"
 
-cat >"$work/signal_at.c" <<'EOF'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
-// DAYTALLY_SIGNAL_AT names the call after which the process signals itself.
-static void signalAfter(const char* call) {
-    const char* at = getenv("DAYTALLY_SIGNAL_AT");
-    if (at != NULL && strcmp(at, call) == 0) raise(atoi(getenv("DAYTALLY_SIGNAL")));
-}
-
-#include <fcntl.h>
-#include <stdarg.h>
-
-// The temporary file is made by an exclusive create in the display directory.
-int openat(int dir, const char* name, int flags, ...) {
-    int (*real)(int, const char*, int, ...) =
-        (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    const int fd = real(dir, name, flags, mode);
-    if (fd >= 0 && (flags & O_EXCL) && name[0] == '.') signalAfter("create");
-    return fd;
-}
-
-int renameat(int fromDir, const char* from, int toDir, const char* to) {
-    int (*real)(int, const char*, int, const char*) =
-        (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
-    const int result = real(fromDir, from, toDir, to);
-    if (result == 0) signalAfter("rename");
-    return result;
-}
-EOF
-"$compiler" -shared -fPIC -O2 -o "$work/signal_at.so" "$work/signal_at.c" -ldl
+build_preload_hooks "$work" || exit 77
 
 today=$(date +%m/%d/%y)
 node="$work/node"
@@ -72,7 +33,7 @@ for call in create rename; do
         printf 'the old bulletin\r\n' >"$node/TODAY.BBS"
         status=0
         (cd "$node" && DAYTALLY_SIGNAL_AT=$call DAYTALLY_SIGNAL=$number \
-            LD_PRELOAD="$work/signal_at.so" "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
+            LD_PRELOAD="$work/hooks.so" "$program" NODE1.CFG >/dev/null 2>&1) || status=$?
         what="SIG$signal right after $call"
         [ "$status" = $((128 + number)) ] || fail "$what: exit status $status"
         if [ "$call" = create ]; then

@@ -137,14 +137,20 @@ TEST(LineKinds, RealDates) {
     EXPECT_LT(*realDate("01/01/80"), *realDate("12/31/79"));  // 1980 before 2079
 }
 
-// The lines after the start line that show it was today's day of an earlier year.
+// The lines after the start line that show it was today's day of an earlier year: a call's line
+// or a day's heading two days or more on; never an indented line or the BBS's own.
 TEST(LineKinds, LinesThatShowAnEarlierYear) {
     const struct {
         std::string_view startLine, line;
         bool earlier;
     } cases[] = {
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/27/25", true},
-        {"---------- 12/25/25", "09:00 READY for calls 01/03/26", true},  // a system line too
+        {"---------- 12/25/25", "09:00 READY for calls 01/03/26", false},  // a system line
+        {"---------- 12/25/25", "11:00 EVENT #2 - next backup scheduled 01/10/26", false},
+        {"---------- 12/25/25", "09:00 BBS up till 01/03/26", false},
+        {"---------- 12/25/25", "09:00 * mail due 01/03/26", false},
+        {"---------- 12/25/25", "---------- 12/25/26", true},  // next year's heading
+        {"---------- 12/25/25", "Sunday 12/28/25", true},
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/25/26", true},
         {"---------- 12/31/99", "09:00 A [X] - B at 2400 bps 01/02/00", true},   // two days on
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/26/25", false},  // one day on
@@ -152,7 +158,9 @@ TEST(LineKinds, LinesThatShowAnEarlierYear) {
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/20/25", false},  // earlier
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 12/25/24", false},
         {"---------- 12/25/25", "   Listed new files since 01/03/26", false},  // no digit first
-        {"---------- 12/25/25", "-------------------- 01/03/26", false},
+        {"---------- 12/25/25", "-------------------- 01/03/26", true},
+        {"---------- 12/25/25", "\tRead 01/03/26", false},
+        {"---------- 12/25/25", " Heading 01/03/26", false},
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 02/30/26", false},   // no real date
         {"---------- 12/25/25", "09:00 A [X] - B at 2400 bps 01/03/26 ", false},  // not its end
         {"---------- 12/25/25", "09:00 Signed off NORMALLY", false},
@@ -164,9 +172,34 @@ TEST(LineKinds, LinesThatShowAnEarlierYear) {
         {"Log of 13/25/25", "09:00 A [X] - B at 2400 bps 01/03/26", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EarlierYearWatch(c.startLine).showsEarlierYear(c.line), c.earlier)
+        EXPECT_EQ(LaterDateWatch(c.startLine, 2).showsLaterDate(c.line), c.earlier)
             << c.startLine << " / " << c.line;
     }
+}
+
+}  // namespace
+}  // namespace daytally
+
+namespace daytally {
+namespace {
+
+// One day on is a later date for the part of a day asked for.
+TEST(LineKinds, LinesThatShowALaterDay) {
+    const struct {
+        std::string_view line;
+        bool later;
+    } cases[] = {
+        {"00:05 A [X] - B at 2400 bps 12/26/25", true},
+        {"---------- 12/26/25", true},
+        {"Saturday 01/02/27", true},
+        {"00:05 A [X] - B at 2400 bps 12/25/25", false},
+        {"00:05 A [X] - B at 2400 bps 12/24/25", false},
+        {"00:05 EVENT next 12/26/25", false},
+        {"   Bulletin of 12/26/25", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LaterDateWatch("---------- 12/25/25", 1).showsLaterDate(c.line), c.later)
+            << c.line;
 }
 
 }  // namespace

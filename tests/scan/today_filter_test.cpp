@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/asked_day.h"
 #include "common/run_error.h"
 #include "common/text.h"
 #include "scan/line_kinds.h"
@@ -31,6 +32,7 @@ class ScanActivityLog : public testing::InTempDirectory {
         dir.write("node1.log", log);
         fresh = std::make_unique<testing::RunFixture>(*date);
         fresh->run.settings.activityLogPath = "NODE1.LOG";
+        fresh->run.day = day;
         scanActivityLog(run());
     }
     int failureCode(const std::string& log) {
@@ -48,6 +50,7 @@ class ScanActivityLog : public testing::InTempDirectory {
     daytally::Run& run() { return fresh->run; }
 
     const Clock* date = &testing::RunFixture::fixedDate;
+    std::optional<AskedDay> day;  // --day, for the scans that ask for one
     std::unique_ptr<testing::RunFixture> fresh = std::make_unique<testing::RunFixture>();
 };
 
@@ -208,6 +211,31 @@ TEST_F(ScanActivityLog, StartsOverWhereALaterLineShowsAnEarlierYear) {
          {"12/21", "10:00 G [X] - A at 2400 bps 01/05/93"},
          0,
          3},
+        {"a BBS event naming a later date keeps today",
+         {"--- 12/21/92", "11:00 EVENT #2 - next backup scheduled 12/28/92",
+          "11:05 * mail due 01/04/93", "10:00 A [X] - A at 2400 bps 12/21/92"},
+         {"--- 12/21/92", "10:00 A [X] - A at 2400 bps 12/21/92"},
+         0,
+         5},
+        {"this year's heading straight after last year's part is the start line",
+         {"--- 12/21/91", "10:00 OLD [X] - A at 2400 bps 12/21/91", "   Bulletin 1 read",
+          "--- 12/21/92", "11:00 NEW [X] - A at 2400 bps 12/21/92"},
+         {"--- 12/21/92", "11:00 NEW [X] - A at 2400 bps 12/21/92"},
+         0,
+         7},
+        {"this year's first call straight after last year's part is the start line",
+         {"--- 12/21/91", "10:00 OLD [X] - A at 2400 bps 12/21/91", "   Bulletin 1 read",
+          "11:00 NEW [X] - A at 2400 bps 12/21/92", "   Bulletin 2 read",
+          "11:30 Signed off NORMALLY"},
+         {"11:00 NEW [X] - A at 2400 bps 12/21/92", "11:30 Signed off NORMALLY"},
+         1,
+         8},
+        {"a later heading of another day: searched from the next line",
+         {"--- 12/21/91", "   Bulletin 1 read", "Sunday 12/25/91", "   Bulletin 2 read",
+          "--- 12/21/92", "10:00 A"},
+         {"--- 12/21/92", "10:00 A"},
+         0,
+         8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,6 +249,91 @@ TEST_F(ScanActivityLog, StartsOverWhereALaterLineShowsAnEarlierYear) {
         EXPECT_EQ(run().progress.count(), c.lastCount + 1);
         EXPECT_EQ(run().startDateField, dateField(c.scanned.front()));
     }
+}
+
+// The part of a day asked for: from the first dated line of exactly that day, up to the first
+// call's line or day's heading of a later day; a call still open at a heading takes its sign-off
+// from the lines after it. Nothing else after the end is read or counted.
+TEST_F(ScanActivityLog, CopiesTheWholeDayAskedFor) {
+    const struct {
+        const char* what;
+        Lines log;
+        Lines scanned;
+        long long bulletins;
+        int lastCount;
+    } cases[] = {
+        {"a call open at the next day's heading signs off after it",
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92", "   Bulletin 1 read",
+          "--- 12/21/92", "   Bulletin 2 read", "00:00 BBS EVENT done", "00:10 Signed off NORMALLY",
+          "00:20 B [X] - T at 2400 bps 12/21/92", "00:30 Signed off NORMALLY"},
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92", "00:10 Signed off NORMALLY"},
+         1,
+         8},
+        {"a closed call at the heading: nothing after it",
+         {"--- 12/20/92", "10:00 A [X] - T at 2400 bps 12/20/92", "10:20 Signed off NORMALLY",
+          "--- 12/21/92", "00:10 Signed off NORMALLY"},
+         {"--- 12/20/92", "10:00 A [X] - T at 2400 bps 12/20/92", "10:20 Signed off NORMALLY"},
+         0,
+         5},
+        {"the first call's line after the heading is no sign-off",
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92", "--- 12/21/92",
+          "00:05 B [X] - T at 2400 bps 12/21/92", "00:10 Signed off NORMALLY"},
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92"},
+         0,
+         5},
+        {"a later day's call ends it, an open call with it",
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92",
+          "00:05 B [X] - T at 2400 bps 12/21/92", "00:10 Signed off NORMALLY"},
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92"},
+         0,
+         4},
+        {"the log ends while the sign-off is sought",
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92", "   Bulletin 1 read",
+          "--- 12/21/92", "   Bulletin 2 read"},
+         {"--- 12/20/92", "23:50 A [X] - T at 2400 bps 12/20/92"},
+         1,
+         6},
+        {"the same day of another year is no start line",
+         {"--- 12/20/91", "10:00 OLD [X] - T at 2400 bps 12/20/91", "--- 12/20/92",
+          "10:00 A [X] - T at 2400 bps 12/20/92"},
+         {"--- 12/20/92", "10:00 A [X] - T at 2400 bps 12/20/92"},
+         0,
+         5},
+        {"the BBS's lines and detail lines naming later dates do not end it",
+         {"--- 12/20/92", "11:00 EVENT backup 12/30/92", "   Bulletin read 12/25/92",
+          "12:00 A [X] - T at 2400 bps 12/20/92"},
+         {"--- 12/20/92", "12:00 A [X] - T at 2400 bps 12/20/92"},
+         1,
+         5},
+        {"the day of a later year ends it",
+         {"--- 12/20/92", "10:00 A [X] - T at 2400 bps 12/20/92", "--- 12/20/93",
+          "10:00 B [X] - T at 2400 bps 12/20/93", "10:10 Signed off NORMALLY"},
+         {"--- 12/20/92", "10:00 A [X] - T at 2400 bps 12/20/92"},
+         0,
+         5},
+    };
+    for (const auto& asked :
+         {*parseDay("yesterday"), *parseDay("12/20/92"), *parseDay("1992-12-20")}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            day = asked;
+            scan(crlf(c.log));
+            EXPECT_EQ(run().today, "12-20-1992");
+            EXPECT_EQ(scanFile(), crlf(c.scanned));
+            DailyCounters expected;
+            expected[Counter::bulletinsRead] = c.bulletins;
+            expected[Counter::calls2400] = std::ranges::count_if(
+                c.scanned,
+                [](const std::string& line) { return line.find("2400 bps") != line.npos; });
+            EXPECT_EQ(run().counters, expected);
+            EXPECT_EQ(run().progress.count(), c.lastCount + 1);
+            EXPECT_EQ(run().startDateField, "12/20/92");
+        }
+    }
+    // A day the log does not hold.
+    day = parseDay("12/19/92");
+    EXPECT_EQ(failureCode(crlf(cases[0].log)), error::readPastEnd);
+    EXPECT_EQ(scanFile(), "");
 }
 
 // Today's day of an earlier year and nothing of today: no start line, as in a log without today.

@@ -18,6 +18,7 @@ using testing::Keys;
 using testing::shown;
 using testing::TempDir;
 using testing::typing;
+using testing::typingUtf8;
 using testing::operator+;
 
 const Keys enter{key::enter};
@@ -95,6 +96,46 @@ TEST_F(CreationForm, FileHoldsTheAnswersWithPathsUpperCased) {
     run(pass(nodeAnswers));
     EXPECT_EQ(dir.read("sub/NODE1.CFG"), nodeFileBytes);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"sub"});
+}
+
+// Typed in a UTF-8 locale: the names take every character with a glyph in code page 437 and
+// keep it in code page 437, the file's own code; the paths take what is typed and keep it in
+// UTF-8, as the file system spells the names; the rest rings the bell.
+TEST_F(CreationForm, AccentedLettersTypedInUtf8) {
+    const Keys keys = typingUtf8("node1") + enter + typingUtf8("caf\xC3\xA9.log") + enter +
+                      typingUtf8("Caf\xC3\xA9 Ol\xC3\xA9 BBS") + enter +
+                      typingUtf8("Zo\xC3\xAB \xE2\x82\xAC\xC3\x98ster") + enter +
+                      typingUtf8("\xE2\x82\xACuro.bbs") + enter + typingUtf8("\xC3\xA9y") + enter +
+                      enter;
+    run(keys);
+    EXPECT_EQ(dir.read("NODE1.CFG"),
+              "CAF\xC3\xA9.LOG\r\nCaf\x82 Ol\x82 BBS\r\nZo\x89 ster\r\n\xE2\x82\xAC"
+              "URO.BBS\r\nY\r\n");
+    EXPECT_EQ(console.tones.size() / 2, 3u) << "the euro and the O with a stroke in a name, the "
+                                               "e in an answer";
+}
+
+// The field's width counts characters, not bytes, in a name and in a path alike.
+TEST_F(CreationForm, WidthsCountCharacters) {
+    Keys keys = typingUtf8("node1") + enter;
+    for (int i = 0; i < 57; ++i)
+        keys = keys + typingUtf8("\xC3\xA9");
+    keys = keys + enter;
+    for (int i = 0; i < 46; ++i)
+        keys = keys + typingUtf8("\xC3\xA9");
+    keys = keys + enter + enter + enter + enter + enter;
+    run(keys);
+    std::string path;
+    for (int i = 0; i < 56; ++i)
+        path += "\xC3\xA9";
+    EXPECT_EQ(dir.read("NODE1.CFG"), path + "\r\n" + std::string(45, '\x82') + "\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(console.tones.size() / 2, 2u);
+}
+
+// What a path shows of the characters it keeps in UTF-8: their glyphs, "?" for one without.
+TEST_F(CreationForm, PathsShowTheirGlyphs) {
+    runOutOfKeys(typingUtf8("n") + enter + typingUtf8("caf\xC3\xA9\xE2\x82\xAC") + enter);
+    EXPECT_EQ(shown(screen(), 4, 24, 5), "CAF\x82?");
 }
 
 TEST_F(CreationForm, FirstPassLayout) {
@@ -206,7 +247,7 @@ TEST_F(CreationForm, ClosingScreen) {
     run(pass({"node1", "", "", "", "", "", ""}));
     const std::string expected[] = {
         "Config file NODE1.CFG created.  Run Daytally as follows:",
-        "DAYTALLY NODE1.CFG <Enter>",
+        "daytally NODE1.CFG <Enter>",
         "",
         "Create additional .CFG files for other nodes.  Use a different name",
         "for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).",
@@ -245,7 +286,7 @@ TEST_F(CreationForm, FileNameFromTheFirstField) {
         EXPECT_EQ(dir.names(), std::vector<std::string>{c.written}) << c.what;
         EXPECT_EQ(dir.read(c.written), "A\r\n\r\n\r\n\r\n\r\n") << c.what;
         const std::string first = "Config file " + c.written + " created.";
-        const std::string second = "DAYTALLY " + c.written + " <Enter>";
+        const std::string second = "daytally " + c.written + " <Enter>";
         EXPECT_EQ(shown(screen(), 1, 1, first.size()), first) << c.what;
         EXPECT_EQ(shown(screen(), 2, 1, second.size() + 1), second + " ") << c.what;
         std::filesystem::remove(dir.file(c.written));
@@ -258,7 +299,7 @@ TEST_F(CreationForm, LongNameContinuesOnTheNextRow) {
     const std::string first = "Config file " + name + ".CFG created.  Run Daytally as follows:";
     EXPECT_EQ(shown(screen(), 1, 1, 80), first.substr(0, 80));
     EXPECT_EQ(shown(screen(), 2, 1, first.size() - 80), first.substr(80));
-    EXPECT_EQ(shown(screen(), 3, 1, 9), "DAYTALLY ");
+    EXPECT_EQ(shown(screen(), 3, 1, 9), "daytally ");
 }
 
 TEST_F(CreationForm, ReplacesAnExistingFileAndLeavesNothingElse) {

@@ -19,6 +19,18 @@ inline Keys typing(std::string_view text) {
     return keys;
 }
 
+// One key per character of a text in UTF-8, as a terminal in a UTF-8 locale sends them.
+inline Keys typingUtf8(std::string_view text) {
+    Keys keys;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        keys.emplace_back(text.substr(at, length));
+        at += length;
+    }
+    return keys;
+}
+
 inline Keys operator+(Keys first, const Keys& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;

@@ -127,6 +127,11 @@ blocked_in_read() {  # pid
     return 1
 }
 
+# True while the process waits in the open of a FIFO that nobody has opened from the other side.
+waits_for_fifo_partner() {  # pid
+    [ "$(cat "/proc/$1/wchan" 2>/dev/null)" = wait_for_partner ]
+}
+
 # True once the process is stopped (kill -STOP) or has ended.
 is_stopped() {  # pid
     local state
@@ -143,4 +148,42 @@ signal_pending() {  # pid, signal number
         esac
     done <"/proc/$1/status"
     return 1
+}
+
+# A stuck lock holder: another run in the directory, on a log (HOLD.LOG, a FIFO) whose writer
+# has written the day's start line and then only a blank line now and then, holds the
+# directory's lock until release_lock_holder. Words given after the directory run the program (setpriv as another
+# user, say). lock_holder is its process id; false when it never took the lock.
+lock_holder=""
+lock_holder_feeder=""
+start_lock_holder() {  # program, directory, [command words...]
+    local program=$1 dir=$2
+    shift 2
+    printf '%s\r\n' HOLD.LOG "The Test Board" "Sam SysOp" HOLD.BBS Y >"$dir/HOLD.CFG"
+    mkfifo "$dir/HOLD.LOG"
+    (cd "$dir" && exec "$@" "$program" HOLD.CFG >/dev/null 2>&1) &
+    lock_holder=$!
+    # shellcheck disable=SC2016  # expanded as the script ends
+    script_at_exit '[ -z "$lock_holder" ] || kill "$lock_holder" 2>/dev/null'
+    # Opened for reading too, so that the open does not wait for the run's.
+    exec {lock_holder_log}<>"$dir/HOLD.LOG"
+    printf '%s\r\n' "---------- $(date +%m/%d/%y)" >&"$lock_holder_log"
+    # A blank line now and then: a writer silent for 60 s would make the holder give up.
+    (while sleep 5; do printf '\r\n' || exit 0; done) >&"$lock_holder_log" &
+    lock_holder_feeder=$!
+    # shellcheck disable=SC2016  # expanded as the script ends
+    script_at_exit '[ -z "$lock_holder_feeder" ] || kill "$lock_holder_feeder" 2>/dev/null'
+    wait_until 10 test -e "$dir/ACTSCAN.DAT"
+}
+
+# The stuck holder's log ends: it finishes its run and lets the lock go. Its exit status.
+release_lock_holder() {
+    local status=0
+    kill "$lock_holder_feeder" 2>/dev/null || true
+    wait "$lock_holder_feeder" 2>/dev/null || true
+    lock_holder_feeder=""
+    exec {lock_holder_log}>&-
+    wait "$lock_holder" || status=$?
+    lock_holder=""
+    return "$status"
 }

@@ -158,6 +158,21 @@ tty_expect_row() {
     [ "$actual" = "$text" ] || tty_fail "row $row is '$actual', expected '$text'"
 }
 
+# Fails unless the command (keys sent to the pane) makes the program ring the bell.
+tty_expect_bell() {  # what, command...
+    local what=$1
+    shift
+    # The program rings once for bells less than 20 ms apart, so that much time must pass after
+    # the last one: nothing shows when it has, so it is a fixed time, well above the gap.
+    sleep 0.05
+    tmux_ pipe-pane -t "$tty_pane" -O "cat >'$tty_dir/output'"
+    "$@"
+    wait_until "$tty_patience" grep -q $'\a' "$tty_dir/output" 2>/dev/null ||
+        tty_fail "no bell for $what"
+    tmux_ pipe-pane -t "$tty_pane"
+    rm -f "$tty_dir/output"
+}
+
 # Runs a command in the pane and waits until it has ended; its exit status is left in the
 # file named status in the test directory.
 tty_run_and_wait() {

@@ -18,7 +18,8 @@ mkfifo "$tty_dir/OUT.BBS"
 
 tty_begin
 # The reader opens the FIFO, then reads only once the test says so.
-(exec 3<"$tty_dir/OUT.BBS" && while [ ! -e "$tty_dir/go" ]; do sleep 0.05; done && cat <&3 >"$tty_dir/read") </dev/null >/dev/null 2>&1 &
+(exec 3<"$tty_dir/OUT.BBS" && wait_until 60 test -e "$tty_dir/go" && cat <&3 >"$tty_dir/read") \
+    </dev/null >/dev/null 2>&1 &
 reader=$!
 trap 'kill "$reader" 2>/dev/null; tty_end' EXIT
 tty_run "$tty_program NODE1.CFG; echo \$? >exit"

@@ -44,15 +44,18 @@ last_row() {
     tty_screen | awk '$0 != "" && !/^ +(INS|OVR)$/ {last = NR} END {print last + 0}'
 }
 
+# True once the shell's prompt stands alone on a row with the cursor behind it; that row is
+# left in row.
+prompt_shown() {
+    row=$(tty_screen | awk '$0 == "$" {row = NR} END {print row + 0}')
+    [ "$row" -gt 0 ] && tty_cursor_is "$row" 3
+}
+
 # After an ending: rows 1 to $1 are as $2 held them, the prompt stands below them, nothing
 # else is left on the screen, and no padding mark was ever written to the terminal.
 expect_prompt_below() {  # rows, screen before, what
     local rows=$1 before=$2 what=$3 row=0
-    for _ in $(seq 100); do
-        row=$(tty_screen | awk '$0 == "$" {row = NR} END {print row + 0}')
-        [ "$row" -gt 0 ] && [ "$(tty_cursor)" = "$row 3" ] && break
-        sleep 0.1
-    done
+    wait_until "$tty_patience" prompt_shown || tty_fail "$what: no prompt with the cursor behind it"
     [ "$row" -gt "$rows" ] || tty_fail "$what: no prompt below row $rows"
     [ "$(tty_screen | head -n "$rows")" = "$(head -n "$rows" <<<"$before")" ] ||
         tty_fail "$what: the final screen moved or changed; it was:

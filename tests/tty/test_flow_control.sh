@@ -21,16 +21,7 @@ tty_begin
 expect_flow_control "the shell's start"
 start_form
 for key in C-s C-q; do
-    sleep 0.05 # two bells close together ring once
-    tmux_ pipe-pane -t "$tty_pane" -O "cat >'$tty_dir/output'"
-    tty_press "$key"
-    for _ in $(seq 50); do
-        grep -q $'\a' "$tty_dir/output" 2>/dev/null && break
-        sleep 0.1
-    done
-    tmux_ pipe-pane -t "$tty_pane"
-    grep -q $'\a' "$tty_dir/output" || tty_fail "no bell for $key"
-    rm -f "$tty_dir/output"
+    tty_expect_bell "$key" tty_press "$key"
 done
 # The screen still follows the keys.
 tty_type c

@@ -155,7 +155,7 @@ form_session() {
     # The closing screen stays, with the shell's prompt below it.
     tty_wait_for_prompt_at 6
     tty_expect_row 1 'Config file NODE1.CFG created.  Run Daytally as follows:'
-    tty_expect_row 2 'DAYTALLY NODE1.CFG <Enter>'
+    tty_expect_row 2 'daytally NODE1.CFG <Enter>'
     tty_expect_row 3 ''
     tty_expect_row 4 'Create additional .CFG files for other nodes.  Use a different name'
     tty_expect_row 5 'for each .CFG file for those nodes (i.e., NODE1.CFG, NODE2.CFG, etc).'

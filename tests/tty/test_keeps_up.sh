@@ -17,21 +17,14 @@ tty_begin
 
 # Another run holds the directory's lock: it scans a log (a FIFO) whose writer stays silent.
 # The waiting run shows where it stands, and row 3 says what it waits for until the lock comes.
-printf '%s\r\n' HOLD.LOG "The BBS" "The SysOp" HOLD.BBS Y >"$tty_dir/HOLD.CFG"
-mkfifo "$tty_dir/HOLD.LOG"
-(cd "$tty_dir" && exec "$tty_program" HOLD.CFG >/dev/null 2>&1) &
-holder=$!
-exec 3>"$tty_dir/HOLD.LOG"
-printf '%s\r\n' "---------- $today" >&3
-wait_until 10 test -e "$tty_dir/ACTSCAN.DAT" || tty_fail "the holding run never began its scan"
+start_lock_holder "$tty_program" "$tty_dir" || tty_fail "the holding run never began its scan"
 tty_run "$tty_program NODE1.CFG"
 tty_wait_for "Scanning [ ] Activity Log"
 # The run is waiting: it sleeps between its tries of the lock, and row 3 says so.
 wait_until 10 eval 'sleeps_between_tries "$(tty_program_pid)"' || tty_fail "the run does not wait for the lock"
 tty_wait_for_row 3 "Waiting for the run that holds ACTSCAN.DAT in $(cd "$tty_dir" && pwd -P) ..."
 [ -e "$tty_dir/OUT.BBS" ] && tty_fail "the run went on while the lock was held"
-exec 3>&-
-wait "$holder" || tty_fail "the holding run failed"
+release_lock_holder || tty_fail "the holding run failed"
 tty_wait_for "Completed!"
 tty_row 3 | grep Waiting >/dev/null && tty_fail "row 3 still says that the run waits: $(tty_row 3)"
 tty_run_and_wait 'echo $? >exit'

@@ -31,19 +31,18 @@ tty_begin
 tty_run "clear; LOCPATH=$locales LC_ALL=en_US.ISO-8859-1 $tty_program node1.cfg"
 printf -- '---------- %s\r\n' "$today" >&3
 tty_wait_for 'Reading Line:'
+# True once the row counts n lines; the spinner and the count are left in shown.
+counted() {  # n
+    shown=$(spinner)
+    [ "${shown##* }" = "$1" ]
+}
 # A line at a time, until the spinner has shown both of its lines (it turns one step a line).
 seen=""
 count=$(tty_row 1 | sed 's/.*Reading Line: *//')
 for _ in $(seq 8); do
     printf '14:02 EVENT mail\r\n' >&3
     count=$((count + 1))
-    shown=""
-    for _ in $(seq 100); do
-        shown=$(spinner)
-        [ "${shown##* }" = "$count" ] && break
-        sleep 0.1
-    done
-    [ "${shown##* }" = "$count" ] || tty_fail "line $count never counted"
+    wait_until "$tty_patience" counted "$count" || tty_fail "line $count never counted"
     case ${shown% *} in
         $'\016q\017' | $'\016x\017') seen="$seen${shown% *}" ;;
         / | \\) ;;

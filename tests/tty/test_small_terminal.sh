@@ -90,3 +90,14 @@ tty_expect_row 1 "Please enlarge the terminal to 80x25 (it is 60x20)."
 tty_expect_status 130
 tty_expect_files ''
 tty_expect_sane_terminal
+
+# A terminal narrower than the request: it is broken between words over the rows, the size whole.
+resize 40 20
+tty_run "clear; $program /C"
+tty_wait_for_row 1 "Please enlarge the terminal to 80x25 (it"
+tty_wait_for_row 2 "is 40x20)."
+tty_expect_row 3 ""
+tty_press C-c
+tty_expect_status 130
+tty_expect_files ''
+tty_expect_sane_terminal

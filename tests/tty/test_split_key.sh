@@ -15,11 +15,8 @@ tty_wait_for 'Path\Name .CFG file...:ab___'
 tty_send_hex 1b
 sleep 0.04
 tty_send_hex 5b 44
-for _ in $(seq 100); do
-    [ "$(tty_cursor)" = "3 25" ] && break
-    sleep 0.1
-done
-[ "$(tty_cursor)" = "3 25" ] || tty_fail "the split Left arrow did not move the cursor"
+wait_until "$tty_patience" tty_cursor_is 3 25 ||
+    tty_fail "the split Left arrow did not move the cursor"
 tty_expect_row 3 'Path\Name .CFG file...:ab______________________________________________________'
 
 # A lone Esc still ends the field.

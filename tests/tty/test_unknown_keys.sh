@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Keys the editor does not know (unknown escape sequences, function keys, characters beyond
-# ASCII) are refused with the bell and are never taken for Esc; a lone Esc is answered at once.
+# Keys the editor does not know (unknown escape sequences, function keys, a control character
+# beyond ASCII, a byte that is no UTF-8) are refused with the bell and are never taken for Esc;
+# a lone Esc is answered at once.
 # A terminal's own OSC or DCS string is dropped whole.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -17,14 +18,8 @@ tty_wait_for 'Path\Name .CFG file...:_____'
 tty_type ab
 tty_wait_for 'Path\Name .CFG file...:ab___'
 
-for bytes in $'\e[1;5x' $'\eOP' $'\e[24~' $'\e[?1;2c' $'\ex' 'é' '│'; do
-    sleep 0.05 # two bells close together ring once
-    tmux_ pipe-pane -t "$tty_pane" -O "cat >'$tty_dir/output'"
-    send_bytes "$bytes"
-    wait_until 5 grep -q $'\a' "$tty_dir/output"
-    tmux_ pipe-pane -t "$tty_pane"
-    grep -q $'\a' "$tty_dir/output" || tty_fail "no bell for $(cat -v <<<"$bytes")"
-    rm -f "$tty_dir/output"
+for bytes in $'\e[1;5x' $'\eOP' $'\e[24~' $'\e[?1;2c' $'\ex' $'\xc2\x85' $'\xe9'; do
+    tty_expect_bell "$(cat -v <<<"$bytes")" send_bytes "$bytes"
     tty_expect_row 3 'Path\Name .CFG file...:ab______________________________________________________'
     [ "$(tty_cursor)" = "3 26" ] || tty_fail "$(cat -v <<<"$bytes") moved the cursor"
 done

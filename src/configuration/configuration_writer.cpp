@@ -1,4 +1,4 @@
-#include "setup/configuration_writer.h"
+#include "configuration/configuration_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

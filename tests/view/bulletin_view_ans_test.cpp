@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/clock.h"
-#include "display/bulletin_view.h"
-#include "display/bulletin_view_sauce.h"
+#include "view/bulletin_view.h"
+#include "view/bulletin_view_sauce.h"
 
 namespace daytally {
 namespace {

@@ -1,10 +1,10 @@
-#include "display/bulletin_view.h"
+#include "view/bulletin_view.h"
 
 #include <optional>
 
 #include "common/colour_codes.h"
 #include "console/cp437.h"
-#include "display/bulletin_view_sauce.h"
+#include "view/bulletin_view_sauce.h"
 
 namespace daytally {
 

@@ -1,4 +1,4 @@
-#include "driver/configuration.h"
+#include "configuration/configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,9 @@ TEST(NormaliseSettings, PathsLoseTheirTrailingBlanksAndNothingElse) {
         normaliseSettings(settings);
         EXPECT_EQ(settings.activityLogPath, c.expectedLog) << c.logPath;
         EXPECT_EQ(settings.displayFilePath, c.expectedDisplay) << c.displayPath;
-        // The other values keep theirs: "Y " still does not list local logons.
+        // The SysOp's name keeps its blanks; line 5 loses them, as the paths do.
         EXPECT_EQ(settings.sysopName, "Jane Doe  ");
-        EXPECT_EQ(settings.showLocals, "Y ");
+        EXPECT_EQ(settings.showLocals, "Y");
     }
 }
 
@@ -81,13 +81,15 @@ TEST(ReadConfiguration, ByteOrderMarkAndNamesInUtf8) {
         // Paths are the file system's bytes, never converted.
         {"caf\xC3\xA9.log\r\n\xE2\x96\x91\xE2\x95\x90\r\nSam\r\nx\r\nY\r\n", "caf\xC3\xA9.log",
          "\xB0\xCD", "Sam", "x"},
-        // No byte order mark but at the very start; a name in code page 437 already stays.
+        // A byte order mark at the start of any line, as where files were joined; a name in
+        // code page 437 already stays.
         {"a.log\r\n\xEF\xBB\xBF"
-         "B\r\nCaf\x82\r\nx\r\nY\r\n",
-         "a.log",
-         "\xEF\xBB\xBF"
-         "B",
-         "Caf\x82", "x"},
+         "B\r\n\xEF\xBB\xBF"
+         "Caf\x82\r\n\xEF\xBB\xBFx\r\n\xEF\xBB\xBFY\r\n",
+         "a.log", "B", "Caf\x82", "x"},
+        // Only at a line's start: one inside a name is a character like any other, which code
+        // page 437 lacks.
+        {"a.log\r\nB\xEF\xBB\xBF\r\nS\r\nx\r\nY\r\n", "a.log", "B?", "S", "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logPath);
@@ -100,6 +102,7 @@ TEST(ReadConfiguration, ByteOrderMarkAndNamesInUtf8) {
         EXPECT_NE(settings.bbsName.find(c.bbsName), std::string::npos);
         EXPECT_EQ(settings.sysopName, c.sysopName);
         EXPECT_EQ(settings.displayFilePath, c.displayPath);
+        EXPECT_EQ(settings.showLocals, "Y");
     }
 }
 

@@ -1,4 +1,4 @@
-#include "driver/configuration_name.h"
+#include "configuration/configuration_name.h"
 
 #include <sys/stat.h>
 
@@ -22,10 +22,18 @@ bool isMissingFile(const std::string& path) {
 
 }  // namespace
 
+bool namesExistingFile(const std::string& written) {
+    const std::string path = resolveWrittenPath(written);
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 std::string findConfigurationFile(const std::string& written) {
     if (written.empty())
-        throw failureTold(error::badFileName,
-                          "no configuration file named: daytally NODE1.CFG, or daytally --help");
+        throw failureTold(
+            error::badFileName,
+            "no configuration file named: daytally NODE1.CFG, daytally /C to make one, "
+            "or daytally --help");
     const std::string path = resolveWrittenPath(written);
     if (!upperCaseText(written).ends_with(ending) && isMissingFile(path)) {
         const std::string withEnding = resolveWrittenPath(written + std::string(ending));
@@ -34,6 +42,9 @@ std::string findConfigurationFile(const std::string& written) {
             throw failureSaying(error::fileNotFound,
                                 "no such file (" + withEnding + " is there: did you mean it?)");
     }
+    // The report's own words say "Use DAYTALLY /C"; the line below it names the Linux command.
+    if (isMissingFile(path))
+        throw failureSaying(error::fileNotFound, "no such file (daytally /C makes one)");
     return path;
 }
 

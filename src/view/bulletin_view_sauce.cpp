@@ -1,4 +1,4 @@
-#include "display/bulletin_view_sauce.h"
+#include "view/bulletin_view_sauce.h"
 
 #include <algorithm>
 #include <cctype>

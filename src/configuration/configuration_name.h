@@ -9,4 +9,8 @@ namespace daytally {
 // with the words that tell what to type.
 std::string findConfigurationFile(const std::string& written);
 
+// Whether `written` names a file, not a directory, that exists as resolveWrittenPath finds it:
+// what each argument of a board run must.
+bool namesExistingFile(const std::string& written);
+
 }  // namespace daytally

@@ -1,4 +1,4 @@
-#include "display/bulletin_view.h"
+#include "view/bulletin_view.h"
 
 #include "console/cp437.h"
 

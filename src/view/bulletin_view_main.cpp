@@ -15,8 +15,8 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/release.h"
-#include "display/bulletin_view.h"
-#include "display/bulletin_view_sauce.h"
+#include "view/bulletin_view.h"
+#include "view/bulletin_view_sauce.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/settings.h"
+#include "configuration/settings.h"
 
 namespace daytally {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/clock.h"
-#include "display/bulletin_view.h"
+#include "view/bulletin_view.h"
 
 // The SAUCE record that ends an ANSI art file, and what a Daytally bulletin gives for it.
 namespace daytally {
