@@ -72,6 +72,29 @@ for tool in "${tools[@]:2}"; do
     done
 done
 
+# Every processor level the machine has, each against grep, and each level's bulletin the same
+# as that of the fastest.
+levels=()
+for level in avx2 ssse3 sse2 neon plain; do
+    DAYTALLY_PROCESSOR=$level "$program" --check run1m.cfg > check.txt || true
+    grep -q "^processor level: $level " check.txt && levels+=("$level")
+done
+"$program" run1m.cfg > /dev/null 2>&1 && cp today1m.bbs fastest.bbs
+declare -A level_times
+grep_times=""
+for ((i = 1; i <= runs; i++)); do
+    for level in "${levels[@]}"; do
+        level_times[$level]+="$(seconds env DAYTALLY_PROCESSOR="$level" "$program" run1m.cfg) "
+    done
+    grep_times+="$(seconds env LC_ALL=C grep -c -F -f phrases.txt log1m.txt) "
+done
+for level in "${levels[@]}"; do
+    DAYTALLY_PROCESSOR=$level "$program" run1m.cfg > /dev/null 2>&1
+    cmp -s fastest.bbs today1m.bbs || echo "warning: the bulletin at level $level differs"
+    awk -v a="$(median_of "${level_times[$level]}")" -v b="$(median_of "$grep_times")" \
+        -v l="$level" 'BEGIN { printf "level %-5s median %s s, ratio to grep: %.2f\n", l, a, a / b }'
+done
+
 for size in 1m 4m; do
     kib=$(peak "run$size.cfg")
     grep -q "Reading Line: ${size%m}000001" out.txt || echo "warning: the $size log was not read whole"

@@ -5,8 +5,8 @@
 #
 # Needs python3 and GNU time (/usr/bin/time). Four logs of 250,000 lines make one board run;
 # one log of 1,000,000 lines makes the single run it is set against. Nine runs each,
-# alternating; prints the medians and their ratio, then the peak memory of board runs over 4
-# and over 32 nodes (32 logs of 31,250 lines).
+# alternating with a board run over 32 nodes (32 logs of 31,250 lines); prints the medians and
+# their ratios, then the peak memory of board runs over 4 and over 32 nodes.
 # shellcheck source-path=SCRIPTDIR source=bench_lib.sh
 source "$(dirname "$0")/bench_lib.sh"
 bench_begin board-bench "$@"
@@ -29,16 +29,20 @@ for node in $(seq 1 32); do
 done
 sync
 
-single_times="" board_times=""
+single_times="" board_times="" many_times=""
 for ((i = 1; i <= runs; i++)); do
     single_times+="$(seconds "$program" single.cfg) "
+    many_times+="$(seconds "$program" "${many[@]}") "
     board_times+="$(seconds "$program" "${board[@]}") "
 done
 single=$(median_of "$single_times")
 boardrun=$(median_of "$board_times")
+manyrun=$(median_of "$many_times")
 printf 'single run, 1 log of 1,000,000 lines:  %s median %s s\n' "$single_times" "$single"
 printf 'board run, 4 logs of 250,000 lines:    %s median %s s\n' "$board_times" "$boardrun"
+printf 'board run, 32 logs of 31,250 lines:    %s median %s s\n' "$many_times" "$manyrun"
 awk -v a="$boardrun" -v b="$single" 'BEGIN { printf "ratio board / single: %.3f\n", a / b }'
+awk -v a="$manyrun" -v b="$single" 'BEGIN { printf "ratio 32 nodes / single: %.3f\n", a / b }'
 grep -q "Reading Line: 1000004" out.txt || echo "warning: the board run did not read every line"
 
 printf 'peak memory, single run, 1,000,000 lines: %s KiB\n' "$(peak single.cfg)"

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+#include "common/large_files.h"
+
 namespace daytally {
 
 // Today's local date as the text MM-DD-YYYY.

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "common/large_files.h"
+
 namespace daytally {
 
 // Owns an open file descriptor and closes it when it goes.

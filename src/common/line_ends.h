@@ -10,8 +10,13 @@ namespace daytally {
 
 void markLineEnds(const char* bytes, std::uint64_t* ends, std::size_t words);
 
+// Eight bytes at a time in a 64-bit integer, on any processor.
 void markLineEndsPlain(const char* bytes, std::uint64_t* ends, std::size_t words);
 // Only where processor().sse2.
 void markLineEndsSse2(const char* bytes, std::uint64_t* ends, std::size_t words);
+// Only where processor().avx2.
+void markLineEndsAvx2(const char* bytes, std::uint64_t* ends, std::size_t words);
+// Only where processor().neon.
+void markLineEndsNeon(const char* bytes, std::uint64_t* ends, std::size_t words);
 
 }  // namespace daytally

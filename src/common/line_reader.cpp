@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/line_ends.h"
 #include "common/run_error.h"
@@ -17,8 +16,9 @@
 namespace daytally {
 
 namespace {
-constexpr std::size_t blockSize = 256 * 1024;
-constexpr std::size_t room = blockSize + LineReader::maxLineLength + 1;
+constexpr std::size_t roomFor(std::size_t blockSize) {
+    return blockSize + LineReader::maxLineLength + 1;
+}
 // The line ends are marked 64 bytes at a time; the last word may reach past the bytes read.
 constexpr std::size_t overRead = 64;
 constexpr char endOfFileMark = 26;
@@ -29,9 +29,10 @@ LineReader::LineReader(std::string_view name) : LineReader(openForReading(name))
 LineReader::LineReader(FileDescriptor file)
     : owned_(std::move(file)),
       fd_(owned_.get()),
-      stallBound_(longestWait),
-      buffer_(room + overRead),
-      ends_(room / 64 + 1) {
+      blockSize_(defaultBlockSize),
+      room_(roomFor(defaultBlockSize)),
+      buffer_(std::make_unique_for_overwrite<char[]>(room_ + overRead)),
+      ends_(std::make_unique_for_overwrite<std::uint64_t[]>(room_ / 64 + 1)) {
     // A log the BBS appends to during the run is read as it stood when the run began. The
     // kernel's pseudo-files show the size 0 whatever they hold: they are read to their end.
     struct stat info {};
@@ -41,12 +42,14 @@ LineReader::LineReader(FileDescriptor file)
     mayWait_ = fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-LineReader::LineReader(int fd, off_t length)
+LineReader::LineReader(int fd, off_t start, off_t length, std::size_t blockSize)
     : fd_(fd),
-      stallBound_(longestWait),
-      buffer_(room + overRead),
-      ends_(room / 64 + 1),
-      sizeAtOpen_(length) {}
+      blockSize_(blockSize),
+      room_(roomFor(blockSize)),
+      buffer_(std::make_unique_for_overwrite<char[]>(room_ + overRead)),
+      ends_(std::make_unique_for_overwrite<std::uint64_t[]>(room_ / 64 + 1)),
+      position_(start),
+      sizeAtOpen_(length < 0 ? -1 : start + length) {}
 
 void LineReader::close() {
     owned_.reset();
@@ -87,30 +90,34 @@ bool LineReader::fill() {
     if (eof_) return false;
     std::size_t marked = end_;  // the bytes before it have their line ends marked
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
         marked = 0;
     }
-    ssize_t got = readMore(buffer_.data() + end_, room - end_);
+    ssize_t got = readMore(buffer_.get() + end_, std::min(room_ - end_, blockSize_));
     if (got == 0) {
         eof_ = true;
         return false;
     }
     const char* mark = static_cast<const char*>(
-        std::memchr(buffer_.data() + end_, endOfFileMark, static_cast<std::size_t>(got)));
+        std::memchr(buffer_.get() + end_, endOfFileMark, static_cast<std::size_t>(got)));
     if (mark != nullptr) {
-        got = mark - (buffer_.data() + end_);
+        got = mark - (buffer_.get() + end_);
         eof_ = true;
     }
     end_ += static_cast<std::size_t>(got);
     position_ += static_cast<off_t>(got);
+    // The last word marked reaches past the bytes read: into bytes of no line end.
+    std::memset(buffer_.get() + end_, 0, overRead);
     const std::size_t first = marked / 64;
-    markLineEnds(buffer_.data() + first * 64, ends_.data() + first, (end_ + 63) / 64 - first);
+    markLineEnds(buffer_.get() + first * 64, ends_.get() + first, (end_ + 63) / 64 - first);
     return got > 0;
 }
 
-bool LineReader::moreLines() {
+// moreLines() beyond its inline part: past the rest of an overlong line, past a CR whose LF may
+// follow, or past the bytes read.
+bool LineReader::moreLinesFromFile() {
     for (;;) {
         if (dropRest_ && !dropRest()) return false;
         if (skipLf_ && begin_ < end_) {
@@ -174,8 +181,19 @@ void LineReader::passLineEnd(std::size_t at) {
 // The line that moreLines() has found to follow: up to the first CR or LF, searched no further
 // than the longest line.
 std::string_view LineReader::takeLine() {
+    // Nearly every line ends in the bytes read: that is taken here, the rest below.
+    const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
+    const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
+    if (length >= window) return takeLineFromFile();
+    const char* from = buffer_.get() + begin_;
+    passLineEnd(begin_ + length);
+    return {from, length};
+}
+
+// The same where the line's end is not in the bytes read: more are read, up to the longest line.
+std::string_view LineReader::takeLineFromFile() {
     for (;;) {
-        const char* from = buffer_.data() + begin_;
+        const char* from = buffer_.get() + begin_;
         const std::size_t window = std::min(end_ - begin_, maxLineLength + 1);
         const std::size_t length = nextEnd(begin_, begin_ + window) - begin_;
         // A line of exactly maxLineLength followed by its end comes out whole, not as a piece
@@ -188,8 +206,7 @@ std::string_view LineReader::takeLine() {
         // The first maxLineLength bytes of an overlong line, whose rest the next read drops;
         // or the last line without an end. A fill that found no more bytes may still have moved
         // the unread ones.
-        const std::string_view line(buffer_.data() + begin_,
-                                    std::min(end_ - begin_, maxLineLength));
+        const std::string_view line(buffer_.get() + begin_, std::min(end_ - begin_, maxLineLength));
         begin_ += line.size();
         dropRest_ = begin_ < end_;
         return line;

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/file_descriptor.h"
+#include "common/file_lock.h"
 
 namespace daytally {
 
@@ -24,15 +26,20 @@ namespace daytally {
 class LineReader {
  public:
     static constexpr std::size_t maxLineLength = 64 * 1024;
+    // What one read asks of the file: large, for a log that may be gigabytes.
+    static constexpr std::size_t defaultBlockSize = 256 * 1024;
 
     // Opens the file (errors as openForReading; a FIFO waits for its writer) and owns its
     // descriptor.
     explicit LineReader(std::string_view name);
     // Reads the file opened by its owner, whose descriptor it now owns.
     explicit LineReader(FileDescriptor file);
-    // Reads the open file `fd` (not owned) from its beginning, whatever its offset, up to
-    // `length` bytes where that is given.
-    explicit LineReader(int fd, off_t length = -1);
+    // Reads the open file `fd` (not owned) from its beginning, whatever its offset, to its end.
+    explicit LineReader(int fd) : LineReader(fd, 0, -1) {}
+    // Reads the `length` bytes of the open file `fd` (not owned) from `start` on, whatever its
+    // offset (to its end where `length` is -1), `blockSize` bytes at a time at most: a reader
+    // that keeps many of these open keeps its memory small with small blocks.
+    LineReader(int fd, off_t start, off_t length, std::size_t blockSize = defaultBlockSize);
     // What the file is to the SysOp ("activity log NODE1.LOG"), for the words of a failure.
     void describeAs(std::string subject) { subject_ = std::move(subject); }
     // Called before a read that would wait (a FIFO or a device with nothing to read yet), so
@@ -47,8 +54,9 @@ class LineReader {
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader() = default;
 
-    // True when another line follows.
-    bool moreLines();
+    // True when another line follows. Asked for every line: what it nearly always finds, a line
+    // begun in the bytes read, is asked inline.
+    bool moreLines() { return (begin_ < end_ && !skipLf_ && !dropRest_) || moreLinesFromFile(); }
     // The next line, valid until the next call; error 62 past the last line.
     std::string_view readLine();
     // The next line into `line` (valid until the next call), or false past the last line.
@@ -70,7 +78,9 @@ class LineReader {
 
  private:
     bool fill();
+    bool moreLinesFromFile();
     std::string_view takeLine();
+    std::string_view takeLineFromFile();
     std::size_t nextEnd(std::size_t from, std::size_t limit) const;
     void passLineEnd(std::size_t at);
     bool dropRest();
@@ -83,13 +93,16 @@ class LineReader {
     std::function<void()> beforeWaiting_;
     std::function<void()> beforeReading_;
     bool mayWait_ = false;  // not a regular file: a read may wait for its writer
-    std::chrono::milliseconds stallBound_;
-    std::vector<char> buffer_;
-    std::vector<std::uint64_t> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
+    std::chrono::milliseconds stallBound_ = longestWait;
+    std::size_t blockSize_;  // the most one read asks for
+    std::size_t room_;       // a block and the longest line
+    // Left unfilled when made: a reader of five lines touches no more than the pages it reads into.
+    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<std::uint64_t[]> ends_;  // bit i of word w: buffer_[64 w + i] ends a line
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     off_t position_ = 0;     // the offset in the file of buffer_[end_]
-    off_t sizeAtOpen_ = -1;  // where a regular file ends for this reading; -1: no end known
+    off_t sizeAtOpen_ = -1;  // the offset where this reading ends; -1: no end known
     bool eof_ = false;       // no more bytes will come from the file
     bool skipLf_ = false;    // the last line ended at a CR whose LF may follow
     bool dropRest_ = false;  // the last line was cut at maxLineLength: its rest is not a line

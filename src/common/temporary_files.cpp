@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <vector>
@@ -87,20 +88,25 @@ bool isTemporaryName(std::string_view entry, std::string_view prefix) {
     return entry.substr(prefix.size()).find_first_not_of(letters) == std::string_view::npos;
 }
 
-void removeStaleTemporaries(int directory, std::string_view prefix) {
+std::vector<std::string> temporaryNames(int directory, std::string_view prefix) {
+    std::vector<std::string> names;
     const int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
+    if (listing < 0) return names;
     DIR* dir = fdopendir(listing);
     if (dir == nullptr) {
         close(listing);
-        return;
+        return names;
     }
-    std::vector<std::string> names;
     while (const dirent* entry = readdir(dir)) {
         if (isTemporaryName(entry->d_name, prefix)) names.emplace_back(entry->d_name);
     }
     closedir(dir);
-    for (const std::string& name : names)
+    std::ranges::sort(names);
+    return names;
+}
+
+void removeStaleTemporaries(int directory, std::string_view prefix) {
+    for (const std::string& name : temporaryNames(directory, prefix))
         removeIfFinished(directory, name);
 }
 

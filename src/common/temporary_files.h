@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace daytally {
 
@@ -12,6 +13,9 @@ std::string temporaryPrefix(std::string_view name, long nameMax);
 // The prefix and a fresh random ending.
 std::string temporaryName(std::string_view prefix);
 bool isTemporaryName(std::string_view entry, std::string_view prefix);
+
+// The temporaries of `prefix` in `directory`, in the order of their names.
+std::vector<std::string> temporaryNames(int directory, std::string_view prefix);
 
 // Removes the temporaries of `prefix` in `directory` that runs of this user left and no run
 // holds any more: each run keeps its own locked until it ends, however it ends, so one that is

@@ -55,26 +55,31 @@ class Progress {
 
 // Steps of a progress counted as lines go by, and drawn every `stride` of them and wherever its
 // owner shows them (before anything waits or may fail, and where the counting ends): the screen
-// then holds what as many calls of step() would have drawn, at a small part of the cost.
+// then holds what as many calls of step() would have drawn, at a small part of the cost. A tally
+// without a progress counts and draws nothing, for a check that shows no screen.
 class ProgressTally {
  public:
-    explicit ProgressTally(Progress& progress) : progress_(progress) {}
+    ProgressTally() = default;
+    explicit ProgressTally(Progress& progress, long long stride = everyFewLines)
+        : progress_(&progress), stride_(stride) {}
     ProgressTally(const ProgressTally&) = delete;
     ProgressTally& operator=(const ProgressTally&) = delete;
     ~ProgressTally() = default;
 
     void step() {
-        if (++pending_ == stride) show();
+        if (++pending_ == stride_) show();
     }
     void show() {
-        progress_.step(pending_);
+        if (progress_ != nullptr) progress_->step(pending_);
         pending_ = 0;
     }
 
- private:
     // Not a multiple of the spinner's eight phases, so that each drawing shows another phase.
-    static constexpr long long stride = 255;
-    Progress& progress_;
+    static constexpr long long everyFewLines = 255;
+
+ private:
+    Progress* progress_ = nullptr;
+    long long stride_ = everyFewLines;
     long long pending_ = 0;
 };
 

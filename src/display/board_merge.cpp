@@ -1,23 +1,16 @@
 #include "display/board_merge.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/line_reader.h"
-#include "common/run_error.h"
-#include "common/text.h"
 #include "display/caller_line.h"
-#include "display/display_file.h"
-#include "display/display_lines.h"
-#include "display/display_target.h"
 #include "scan/line_kinds.h"
 #include "scan/scan_file.h"
 
@@ -25,87 +18,36 @@ namespace daytally {
 
 namespace {
 
-// The lines of one node's part of the scan file, which the scan wrote each ended by CR LF,
-// read through a small buffer of its own: a board keeps one of these open for every node.
-class PartReader {
- public:
-    PartReader(int fd, off_t start, off_t length)
-        : fd_(fd), position_(start), end_(start + length), buffer_(initialRoom) {}
+// A board keeps one reader open for every node: they share one large block between them, so
+// memory stays flat however many nodes there are, down to a small block each.
+constexpr std::size_t smallestPartBlock = 16 * 1024;
 
-    // The next line, valid until the next call; false at the end of the part.
-    bool nextLine(std::string_view& line) {
-        for (;;) {
-            const char* const from = buffer_.data() + begin_;
-            if (const void* lf = std::memchr(from, '\n', filled_ - begin_)) {
-                const auto* end = static_cast<const char*>(lf);
-                begin_ = static_cast<std::size_t>(end - buffer_.data()) + 1;
-                if (end > from && end[-1] == '\r') --end;
-                line = {from, static_cast<std::size_t>(end - from)};
-                return true;
-            }
-            if (!fill()) {
-                // A last line without its end, which the scan never writes.
-                if (begin_ == filled_) return false;
-                line = {from, filled_ - begin_};
-                begin_ = filled_;
-                return true;
-            }
-        }
-    }
+std::size_t partBlockSize(std::size_t parts) {
+    return std::max(LineReader::defaultBlockSize / std::max<std::size_t>(parts, 1),
+                    smallestPartBlock);
+}
 
- private:
-    static constexpr std::size_t initialRoom = 16 * 1024;
-
-    // Reads more of the part behind the unread bytes, making room for a line as long as the
-    // longest the scan writes; false at the part's end.
-    bool fill() {
-        if (position_ >= end_) return false;
-        if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, filled_ - begin_);
-            filled_ -= begin_;
-            begin_ = 0;
-        }
-        if (filled_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        const auto room = static_cast<off_t>(buffer_.size() - filled_);
-        ssize_t got;
-        do {
-            got = pread(fd_, buffer_.data() + filled_,
-                        static_cast<std::size_t>(std::min(room, end_ - position_)), position_);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) {
-            RunError failure{errorCodeFor(errno), errno};
-            failure.subject = std::string("scan file ") + scanFileName;
-            throw failure;
-        }
-        if (got == 0) {
-            // The scan file is shorter than the scan left it.
-            end_ = position_;
-            return false;
-        }
-        filled_ += static_cast<std::size_t>(got);
-        position_ += got;
-        return true;
-    }
-
-    int fd_;
-    off_t position_;
-    off_t end_;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t filled_ = 0;
-};
+// Characters 1-5 of a logon line as one number that orders as the bytes do: each byte in turn,
+// a shorter text before a longer one it begins.
+std::uint64_t timeKey(std::string_view logonLine) {
+    const std::string_view time = logonLine.substr(0, 5);
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 5; ++i)
+        key = key << 8 | (i < time.size() ? static_cast<unsigned char>(time[i]) : 0U);
+    return key << 8 | time.size();
+}
 
 // One node in the merge: its part of the scan file read up to its next caller line, which
-// waits to be written.
+// waits to be written; or, once no other node waits, its caller lines written as they come.
 class NodeCursor {
  public:
-    NodeCursor(Run& run, const BoardNode& node)
-        : node_(node),
-          part_(run.scanFile.get(), node.partStart, node.partLength),
-          callers_(run, [this](std::string_view line) {
-              waiting_.assign(line);
-              hasWaiting_ = true;
-          }) {}
+    NodeCursor(const BoardNode& node, const ScanPart& part, ScannedDay& day, ProgressTally& tally,
+               std::size_t blockSize)
+        : part_(day.scanFile.get(), part.start, part.length, blockSize),
+          callers_(day, node.settings.showLocals, tally,
+                   [this](std::string_view line) { take(line); }) {
+        part_.describeAs(std::string("scan file ") + scanFileName);
+    }
     NodeCursor(const NodeCursor&) = delete;
     NodeCursor& operator=(const NodeCursor&) = delete;
 
@@ -114,98 +56,154 @@ class NodeCursor {
     bool advance() {
         hasWaiting_ = false;
         std::string_view line;
-        while (!hasWaiting_ && part_.nextLine(line)) {
-            if (!begun_) startDate_.assign(dateField(line));
+        if (!begun_) {
             begun_ = true;
-            if (const auto kind = signOffKindOf(line)) {
-                callers_.writeCallerLine(previous_, line, *kind);
-                if (hasWaiting_) {
-                    logonTime_.assign(firstChars(previous_, 5));
-                    logonDate_ = callers_.logonDate();
-                }
-            }
-            previous_.assign(line);
+            if (!part_.nextLine(line)) return false;
+            startDate_.assign(dateField(line));
+            handle(line);
+        }
+        while (!hasWaiting_) {
+            // The line before is looked at where the reader holds it, and kept aside only when
+            // the reader must read on, which may move it.
+            if (!part_.nextLineBuffered()) previous_ = kept_.assign(previous_);
+            if (!part_.nextLine(line)) break;
+            handle(line);
         }
         return hasWaiting_;
     }
 
-    const BoardNode& node() const { return node_; }
-    bool waits() const { return hasWaiting_; }
+    // Writes the rest of the node's caller lines to `writeLine` as they come; true when it
+    // wrote any.
+    bool writeRestTo(const LineSink& writeLine) {
+        out_ = &writeLine;
+        advance();
+        return wroteRest_;
+    }
+
+    std::uint64_t key() const { return key_; }
     const std::string& waitingLine() const { return waiting_; }
-    const std::string& logonTime() const { return logonTime_; }
+    // The logon date of the call last handed on: waiting, or written by writeRestTo.
     const std::string& logonDate() const { return logonDate_; }
     const std::string& startDate() const { return startDate_; }
 
  private:
-    const BoardNode& node_;
-    PartReader part_;
+    void handle(std::string_view line) {
+        if (const auto kind = signOffKindOf(line)) callers_.writeCallerLine(previous_, line, *kind);
+        previous_ = line;
+    }
+    // A caller line of the node's, from its logon line `previous_`.
+    void take(std::string_view line) {
+        logonDate_ = callers_.logonDate();
+        if (out_ != nullptr) {
+            (*out_)(line);
+            wroteRest_ = true;
+            return;
+        }
+        waiting_.assign(line);
+        hasWaiting_ = true;
+        key_ = timeKey(previous_);
+    }
+
+    LineReader part_;
     CallerLines callers_;
-    std::string previous_;  // the line before the current one; empty before the start line
+    std::string_view previous_;  // the line before the current one; empty before the start line
+    std::string kept_;
     std::string waiting_;
     bool hasWaiting_ = false;
-    std::string logonTime_;
+    std::uint64_t key_ = 0;
     std::string logonDate_;
+    const LineSink* out_ = nullptr;
+    bool wroteRest_ = false;
     bool begun_ = false;
     std::string startDate_;  // the date field of the part's start line
 };
 
-// The run's own files, which the bulletin must never be: every node's, as its own run has them.
-OwnFiles boardOwnFiles(Run& run, const std::vector<BoardNode>& nodes) {
-    OwnFiles own;
-    for (const BoardNode& node : nodes) {
-        enterNode(run, node);
-        addOwnFiles(own, run);
+// The nodes whose caller lines wait, earliest first: a binary heap of their logon times, where
+// the node that wrote takes the top's place with its next line, a few compares for each line.
+class WaitingNodes {
+ public:
+    bool empty() const { return heap_.empty(); }
+    std::size_t size() const { return heap_.size(); }
+    std::size_t first() const { return heap_.front().node; }
+    void add(std::uint64_t key, std::size_t node) {
+        heap_.push_back({key, node});
+        for (std::size_t at = heap_.size() - 1; at > 0 && heap_[at] < heap_[(at - 1) / 2];
+             at = (at - 1) / 2)
+            std::swap(heap_[at], heap_[(at - 1) / 2]);
     }
-    return own;
-}
+    // The first node waits again with its next line's time.
+    void replaceFirst(std::uint64_t key) {
+        heap_.front().key = key;
+        siftDown();
+    }
+    void dropFirst() {
+        heap_.front() = heap_.back();
+        heap_.pop_back();
+        siftDown();
+    }
 
-// The cursor whose waiting line has the smallest logon time, the first in the order given
-// where times are equal; null when none waits.
-NodeCursor* earliest(const std::vector<std::unique_ptr<NodeCursor>>& cursors) {
-    NodeCursor* first = nullptr;
-    for (const auto& cursor : cursors) {
-        if (cursor->waits() && (first == nullptr || cursor->logonTime() < first->logonTime()))
-            first = cursor.get();
+ private:
+    // A logon time, then the place in the order given.
+    struct Entry {
+        std::uint64_t key;
+        std::size_t node;
+        bool operator<(const Entry& other) const {
+            return key != other.key ? key < other.key : node < other.node;
+        }
+    };
+
+    void siftDown() {
+        const std::size_t size = heap_.size();
+        for (std::size_t at = 0;;) {
+            std::size_t least = at;
+            for (const std::size_t child : {2 * at + 1, 2 * at + 2}) {
+                if (child < size && heap_[child] < heap_[least]) least = child;
+            }
+            if (least == at) return;
+            std::swap(heap_[at], heap_[least]);
+            at = least;
+        }
     }
-    return first;
-}
+
+    std::vector<Entry> heap_;
+};
 
 }  // namespace
 
-void writeBoardDisplayFile(Run& run, const std::vector<BoardNode>& nodes) {
-    const BoardNode& head = nodes.front();
-    const OwnFiles own = boardOwnFiles(run, nodes);
-    enterNode(run, head);
-    noteDisplayFile(run, head.settings);
-    DisplayTarget target(displayPathOf(run, head.settings), own);
-    target.beforeWritingDirectly([&run] { run.console.presentNow(); });
-    for (const auto& line : headLines(head.settings))
-        target.writeLine(line);
-
+std::string mergeCallerLines(const std::vector<BoardNode>& nodes, ScannedDay& day,
+                             ProgressTally& tally, const LineSink& writeLine) {
+    const std::size_t blockSize = partBlockSize(static_cast<std::size_t>(
+        std::ranges::count_if(day.parts, [](const ScanPart& part) { return part.length > 0; })));
     std::vector<std::unique_ptr<NodeCursor>> cursors;
-    for (const BoardNode& node : nodes) {
-        if (node.partLength > 0) cursors.push_back(std::make_unique<NodeCursor>(run, node));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (day.parts[i].length > 0)
+            cursors.push_back(
+                std::make_unique<NodeCursor>(nodes[i], day.parts[i], day, tally, blockSize));
     }
-    // The caller lines read a node's own settings (its line 5) from the run.
-    const BoardNode* current = nullptr;
-    const auto advance = [&](NodeCursor& cursor) {
-        if (current != &cursor.node()) enterNode(run, *(current = &cursor.node()));
-        cursor.advance();
-    };
-    for (const auto& cursor : cursors)
-        advance(*cursor);
+    WaitingNodes waiting;
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        if (cursors[i]->advance()) waiting.add(cursors[i]->key(), i);
+    }
     std::optional<std::string> lastDate;
-    while (NodeCursor* next = earliest(cursors)) {
-        target.writeLine(next->waitingLine());
-        lastDate = next->logonDate();
-        advance(*next);
+    while (!waiting.empty()) {
+        NodeCursor& cursor = *cursors[waiting.first()];
+        writeLine(cursor.waitingLine());
+        lastDate = cursor.logonDate();
+        // The last node waiting has no other to wait for.
+        if (waiting.size() == 1) {
+            if (cursor.writeRestTo(writeLine)) lastDate = cursor.logonDate();
+            break;
+        }
+        if (cursor.advance()) {
+            waiting.replaceFirst(cursor.key());
+        } else {
+            waiting.dropFirst();
+        }
     }
-    // Every cursor's part begins with its start line, which its first advance has read.
-    if (!lastDate) lastDate = cursors.empty() ? "" : cursors.front()->startDate();
-    for (const auto& line : tailLines(run.counters, *lastDate))
-        target.writeLine(line);
-    run.scanFile.reset();
-    target.commit();
+    // A day asked for is its own heading, as its start line has it.
+    if (lastDate && !day.wholeDay) return *lastDate;
+    // Every part begins with its start line, which the first advance has read.
+    return cursors.empty() ? std::string() : cursors.front()->startDate();
 }
 
 }  // namespace daytally

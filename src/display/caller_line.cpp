@@ -114,9 +114,10 @@ void fitNameBesidePlace(CallTexts& texts) {
 }
 
 // Counts the call and picks its form, or nothing when it is not listed.
-std::optional<LineForm> listCall(const Run& run, DailyCounters& counters, const CallFields& fields,
+std::optional<LineForm> listCall(std::string_view today, bool wholeDay, std::string_view showLocals,
+                                 DailyCounters& counters, const CallFields& fields,
                                  SignOffKind kind) {
-    const auto form = formOf(fields, run.today, run.settings.showLocals, run.day.has_value());
+    const auto form = formOf(fields, today, showLocals, wholeDay);
     if (!form) return std::nullopt;
     ++counters[Counter::callCount];
     if (*form == LineForm::Local) return form;
@@ -269,14 +270,15 @@ void CallerLines::writeCallerLine(std::string_view logonLine, std::string_view s
                                   SignOffKind kind) {
     if (const auto fields = callFields(logonLine, signOffLine, kind)) {
         logonDate_.assign(fields->logonDate);
-        if (const auto form = listCall(run_, run_.counters, *fields, kind)) {
+        if (const auto form =
+                listCall(day_.today, day_.wholeDay, showLocals_, day_.counters, *fields, kind)) {
             CallTexts texts = textsOf(*fields, kind);
             fitNameBesidePlace(texts);
             texts.unshownBytes = holdsUnshownBytes(logonLine) || holdsUnshownBytes(signOffLine);
             writeLineOf(writeLine_, texts, kind, *form);
         }
     }
-    run_.progress.step();
+    tally_.step();
 }
 
 }  // namespace daytally

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "common/line_writer.h"
+#include "console/progress.h"
 #include "scan/call_fields.h"
-#include "scan/run.h"
+#include "scan/scanned_day.h"
 
 namespace daytally {
 
@@ -25,8 +26,12 @@ std::string callerLineText(const CallFields& fields, SignOffKind kind, LineForm 
 // The body of the display file: one caller line for each listed call of the day.
 class CallerLines {
  public:
-    // Counts into the run's counters, and steps its progress for every sign-off line.
-    CallerLines(Run& run, LineSink writeLine) : run_(run), writeLine_(std::move(writeLine)) {}
+    // Lists the calls of the scanned day (day.today, its year too where day.wholeDay), local
+    // logons where `showLocals` is "Y"; counts into day.counters, and steps `tally` for every
+    // sign-off line.
+    CallerLines(ScannedDay& day, const std::string& showLocals, ProgressTally& tally,
+                LineSink writeLine)
+        : day_(day), showLocals_(showLocals), tally_(tally), writeLine_(std::move(writeLine)) {}
 
     // Handles one sign-off line with the line before it: writes zero or one caller line,
     // counts it, keeps its logon date and advances the progress display. A
@@ -34,14 +39,13 @@ class CallerLines {
     void writeCallerLine(std::string_view logonLine, std::string_view signOffLine,
                          SignOffKind kind);
 
-    // The date that heads the statistics: a day asked for, else the date field of the last
-    // well-formed call's logon line, or, on a day with no call yet, the start line's date field.
-    const std::string& logonDate() const {
-        return logonDate_.empty() || run_.day ? run_.startDateField : logonDate_;
-    }
+    // The date field of the last well-formed call's logon line; empty before one.
+    const std::string& logonDate() const { return logonDate_; }
 
  private:
-    Run& run_;
+    ScannedDay& day_;
+    const std::string& showLocals_;
+    ProgressTally& tally_;
     LineSink writeLine_;
     std::string logonDate_;
 };

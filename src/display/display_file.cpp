@@ -5,65 +5,52 @@
 #include <string>
 
 #include "common/file_system.h"
-#include "common/line_reader.h"
+#include "display/board_merge.h"
 #include "display/display_lines.h"
-#include "display/display_target.h"
-#include "scan/line_kinds.h"
-#include "scan/scan_file.h"
 
 namespace daytally {
 
-void composeDisplayFile(Run& run, LineReader& scan, const LineSink& writeLine) {
-    for (const auto& line : headLines(run.settings))
+void composeDisplayFile(const std::vector<BoardNode>& nodes, ScannedDay& day, ProgressTally& tally,
+                        const LineSink& writeLine) {
+    for (const auto& line : headLines(nodes.front().settings))
         writeLine(line);
-    CallerLines callers(run, writeLine);
-    // Only the line before the current one is ever looked back at. It is looked at where the
-    // reader holds it, and kept aside only when the reader must read on, which may move it.
-    std::string_view previous;
-    std::string kept;
-    std::string_view line;
-    for (;;) {
-        if (!scan.nextLineBuffered()) previous = kept.assign(previous);
-        if (!scan.nextLine(line)) break;
-        if (const auto kind = signOffKindOf(line)) callers.writeCallerLine(previous, line, *kind);
-        previous = line;
-    }
-    for (const auto& line : tailLines(run.counters, callers.logonDate()))
+    const std::string date = mergeCallerLines(nodes, day, tally, writeLine);
+    for (const auto& line : tailLines(day.counters, date))
         writeLine(line);
 }
 
-OwnFiles ownFiles(const Run& run) {
-    OwnFiles own{{run.configurationFile, run.activityLog, identityOf(run.scanFile.get())}, {}};
+OwnFiles ownFiles(const std::vector<BoardNode>& nodes, const ScannedDay& day) {
+    OwnFiles own{{identityOf(day.scanFile.get())}, {}};
+    for (const BoardNode& node : nodes) {
+        own.files.push_back(node.configurationFile);
+        own.files.push_back(node.activityLog);
+    }
     struct stat here {};
     if (stat(".", &here) == 0) own.currentDirectory = identityOf(here);
     std::erase_if(own.files, [](const FileIdentity& file) { return !file.known(); });
     return own;
 }
 
-void addOwnFiles(OwnFiles& board, const Run& node) {
-    const OwnFiles mine = ownFiles(node);
-    board.files.insert(board.files.end(), mine.files.begin(), mine.files.end());
-    board.currentDirectory = mine.currentDirectory;
+const std::string& displayPathOf(const std::optional<std::string>& bulletin,
+                                 const Settings& settings) {
+    return bulletin ? *bulletin : settings.displayFilePath;
 }
 
-const std::string& displayPathOf(const Run& run, const Settings& settings) {
-    return run.bulletinPath ? *run.bulletinPath : settings.displayFilePath;
+void noteDisplayFile(FailureNote& note, const BoardNode& node,
+                     const std::optional<std::string>& bulletin) {
+    noteFile(note, node, "display file", displayPathOf(bulletin, node.settings), 4);
+    if (bulletin) note.origin = "--bulletin";
 }
 
-void noteDisplayFile(Run& run, const Settings& settings) {
-    const std::string& path = displayPathOf(run, settings);
-    noteFile(run, "display file", path, 4);
-    if (run.bulletinPath) run.note.origin = "--bulletin";
-}
-
-void writeDisplayFile(Run& run) {
-    noteDisplayFile(run, run.settings);
-    DisplayTarget target(displayPathOf(run, run.settings), ownFiles(run));
-    target.beforeWritingDirectly([&run] { run.console.presentNow(); });
-    LineReader scan(run.scanFile.get(), run.scanFileLength);
-    scan.describeAs(std::string("scan file ") + scanFileName);
-    composeDisplayFile(run, scan, [&target](std::string_view line) { target.writeLine(line); });
-    run.scanFile.reset();
+void writeDisplayFile(const std::vector<BoardNode>& nodes, ScannedDay& day,
+                      const std::optional<std::string>& bulletin, const WritingCalls& calls) {
+    const BoardNode& head = nodes.front();
+    noteDisplayFile(calls.note, head, bulletin);
+    DisplayTarget target(displayPathOf(bulletin, head.settings), ownFiles(nodes, day));
+    target.beforeWritingDirectly(calls.presentNow);
+    composeDisplayFile(nodes, day, calls.tally,
+                       [&target](std::string_view line) { target.writeLine(line); });
+    day.scanFile.reset();
     target.commit();
 }
 

@@ -38,14 +38,13 @@ std::string_view labelAfter(std::string_view label, std::size_t valueWidth) {
     return label.substr(given);
 }
 
-std::string statisticsLine(const std::array<std::string, statisticsColumns.size()>& values,
-                           std::size_t line) {
+std::string statisticsLine(const std::array<std::string, counterCount>& values, std::size_t line) {
     std::string text;
     std::size_t valueWidth = 0;
     for (std::size_t column = 0; column < statisticsColumnsPerLine; ++column) {
         const std::size_t i = line * statisticsColumnsPerLine + column;
-        if (i >= statisticsColumns.size()) break;
-        text.append(labelAfter(statisticsColumns[i].label, valueWidth));
+        if (i >= counterCount) break;
+        text.append(labelAfter(counterRows[i].label, valueWidth));
         text.append(values[i]);
         valueWidth = values[i].size();
     }

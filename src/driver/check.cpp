@@ -1,6 +1,5 @@
 #include "driver/check.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,24 +16,27 @@
 #include "common/line_reader.h"
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
+#include "common/processor.h"
 #include "common/run_error.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
 #include "common/trusted_file.h"
 #include "common/write_permission.h"
 #include "configuration/configuration.h"
+#include "configuration/configuration_name.h"
 #include "configuration/settings.h"
-#include "console/console.h"
 #include "console/cp437.h"
+#include "console/progress.h"
 #include "display/caller_line.h"
 #include "display/display_file.h"
 #include "display/display_target.h"
 #include "driver/error_trap.h"
 #include "driver/run_sequence.h"
 #include "scan/line_kinds.h"
-#include "scan/run.h"
+#include "scan/node.h"
 #include "scan/scan_file.h"
 #include "scan/scan_lock.h"
+#include "scan/scanned_day.h"
 #include "scan/shared_log.h"
 #include "scan/today_filter.h"
 
@@ -90,14 +91,25 @@ std::string matched(std::string_view name, const Found& found) {
     return found.path == name ? "" : " (found as " + shown(found.path) + ")";
 }
 
-// The words of a failure of the run's own step, as the check tells it after the file's name.
-std::string wordsOf(const RunError& failure) {
-    if (!failure.detail.empty()) return failure.detail;
-    if (!failure.words.empty()) return failure.words;
-    if (failure.code == error::badFileName) return "empty";
-    if (failure.systemError == EISDIR) return "a directory";
-    if (failure.systemError != 0) return systemWords(failure.systemError);
-    return "refused";
+// A failure of the run's own step as the check tells it after the file's name: in the words of
+// the run's failure line.
+std::string wordsOf(const RunError& failure, const FailureNote& note = {}) {
+    return failure.detail.empty() ? failureWords(failure, note) : failure.detail;
+}
+
+// A failure told as a sentence of its own stands alone, as on the run's failure line; so does
+// a missing directory on the way, which the run tells by the directory where `note` (what the
+// run notes at that step) names the file. The names in the run's words are shown as any.
+void failWith(Check& check, const std::string& what, const RunError& failure,
+              const FailureNote& note = {}) {
+    if (failure.code == error::pathNotFound && failure.subject.empty() && !note.what.empty()) {
+        const std::string line = failureLine(failure, note);
+        check.fail(shown(line.substr(line.find(' ') + 1)), failure.code);
+        return;
+    }
+    check.fail(failure.detail.empty() ? what + ": " + shown(wordsOf(failure, note))
+                                      : shown(failure.detail),
+               failure.code);
 }
 
 // The check's one trap: runs one of the run's own steps and hands back how it failed, if it did.
@@ -116,7 +128,7 @@ std::optional<RunError> failureOf(Step step) {
 template <class Step>
 bool passes(Check& check, const std::string& what, Step step) {
     const std::optional<RunError> failure = failureOf(step);
-    if (failure) check.fail(what + ": " + wordsOf(*failure), failure->code);
+    if (failure) failWith(check, what, *failure);
     return !failure;
 }
 
@@ -130,48 +142,51 @@ std::vector<std::string> configurationLines(const std::string& path) {
     return lines;
 }
 
-bool checkConfigurationFile(Check& check, const std::string& name, Run& run) {
-    if (name.empty()) {
-        check.fail("configuration file: none named", error::badFileName);
+// The configuration file as the run finds and reads it.
+bool checkConfigurationFile(Check& check, const std::string& name, BoardNode& node) {
+    const std::string what = named("configuration file", name);
+    FailureNote note;
+    std::string path;
+    if (const auto failure = failureOf([&] { path = findConfigurationFile(name); })) {
+        failWith(check, what, *failure);
         return false;
     }
-    run.configurationPath = resolveWrittenPath(name);
-    const Found found = find(run.configurationPath);
-    const std::string what = "configuration file " + shown(name);
+    const Found found = find(path);
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
         // Whose it is the run asks before it reads a line.
-        if (!passes(check, what, [&] { requireTrustedFile(run.configurationPath); })) return false;
+        if (!passes(check, what, [&] { requireTrustedFile(path); })) return false;
         check.line(what + ": a FIFO, which the check leaves unread");
         return false;
     }
-    if (const auto failure = failureOf([&] {
-            run.configurationFile = readConfiguration(run.configurationPath, run.settings);
-        })) {
-        const std::string why =
-            failure->code == error::readPastEnd
-                ? std::to_string(configurationLines(run.configurationPath).size()) +
-                      " lines, where five are needed"
-                : wordsOf(*failure);
-        check.fail(what + (found.exists ? matched(name, found) : "") + ": " + why, failure->code);
+    if (const auto failure = failureOf([&] { node = readRunConfiguration(name, note); })) {
+        if (failure->code == error::readPastEnd) {
+            check.fail(what + matched(name, found) + ": " +
+                           std::to_string(configurationLines(path).size()) +
+                           " lines, where five are needed",
+                       failure->code);
+        } else {
+            failWith(check, what + (found.exists ? matched(name, found) : ""), *failure);
+        }
         return false;
     }
     check.line(what + matched(name, found) + ": five lines");
-    // As the run refuses it: the scan would make that file anew.
-    if (namesTheScanFile(run.configurationPath)) {
-        check.fail(what + ": the scan file, which each run makes anew", error::accessDenied);
-        return false;
-    }
     return true;
 }
 
 // The log as the run opens it; what it holds of today, for a log that can be read now.
-std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std::string& origin) {
-    const std::string_view name = writtenLogPath(run.settings);
+std::optional<FileDescriptor> checkActivityLog(Check& check, BoardNode& node,
+                                               const std::string& origin) {
+    const std::string_view name = writtenLogPath(node.settings);
     const std::string what = named("activity log", name) + " (line 1 of " + shown(origin) + ")";
-    const Found found = find(activityLogPathOf(run.settings));
+    const Found found = find(activityLogPathOf(node.settings));
     // What the run refuses before it opens the log: a link of another user's on the way, or a
     // FIFO or device of theirs.
-    if (!passes(check, what, [&] { lookAtInput(found.path); })) return std::nullopt;
+    if (const auto failure = failureOf([&] { lookAtInput(found.path); })) {
+        FailureNote note;
+        noteFile(note, node, "activity log", std::string(name), 1, {}, found.path);
+        failWith(check, what, *failure, note);
+        return std::nullopt;
+    }
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
         check.line(what + ": a FIFO" + matched(name, found) +
                    "; the run waits for its writer, so today's calls are not counted here");
@@ -183,10 +198,15 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std
         return std::nullopt;
     }
     FileDescriptor log;
-    if (!passes(check, what, [&] { log = openInput(found.path); })) return std::nullopt;
+    if (const auto failure = failureOf([&] { log = openInput(found.path); })) {
+        FailureNote note;
+        noteFile(note, node, "activity log", std::string(name), 1, {}, found.path);
+        failWith(check, what, *failure, note);
+        return std::nullopt;
+    }
     if (name.empty()) return std::nullopt;
     check.line(what + ": found" + matched(name, found));
-    run.activityLog = identityOf(log.get());
+    node.activityLog = identityOf(log.get());
     if (namesTheScanFile(found.path)) {
         check.fail(
             what + ": the scan file " + std::string(scanFileName) + ", which each run makes anew",
@@ -196,24 +216,28 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, Run& run, const std
     return log;
 }
 
-void checkScanFile(Check& check, const Run& run) {
+// The scan file as the run would make it anew beside the files it must keep.
+void checkScanFile(Check& check, std::span<const FileIdentity> keep) {
     const std::string what =
         std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
-    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
+    std::vector<std::string> others;
     // The run takes the directory's turn before it makes the scan file.
     if (!passes(check, what, probeScanLock)) return;
-    if (!passes(check, what, [&] { probeScanFile(keep); })) return;
+    if (!passes(check, what, [&] { others = probeScanFile(keep); })) return;
     check.line(what + ": the directory can be written");
+    for (const std::string& words : others)
+        check.warn(what + ": " + words);
 }
 
 // Today's part of the log through the run's own filter, and the calls its listing would list;
 // the code it fails with, 0 where it went through.
-int checkToday(Check& check, Run& run, int log) {
-    const std::string what = "start line of " + dayWords(run);
+int checkToday(Check& check, const BoardNode& node, ScannedDay& day, int log) {
+    const std::string what = "start line of " + dayWords(day);
     LineReader reader(log);
-    ProgressTally tally(run.progress);
+    ProgressTally silent;
     long long calls = 0;
-    CallerLines callers(run, [&calls](std::string_view) { ++calls; });
+    CallerLines callers(day, node.settings.showLocals, silent,
+                        [&calls](std::string_view) { ++calls; });
     std::string previous;
     long long start = 0;
     const auto list = [&](std::string_view line) {
@@ -225,7 +249,7 @@ int checkToday(Check& check, Run& run, int log) {
         previous.clear();
     };
     if (const auto failure =
-            failureOf([&] { start = copyToday(run, reader, tally, list, startOver); })) {
+            failureOf([&] { start = copyToday(day, reader, silent, list, startOver); })) {
         check.fail(
             what + ": " +
                 (failure->code == error::readPastEnd ? "none in the log" : wordsOf(*failure)),
@@ -233,19 +257,20 @@ int checkToday(Check& check, Run& run, int log) {
         return failure->code;
     }
     check.line(what + ": line " + std::to_string(start) + " of the log; " + std::to_string(calls) +
-               " calls of " + (run.day ? "the day" : "today") + " to list");
+               " calls of " + (day.wholeDay ? "the day" : "today") + " to list");
     return 0;
 }
 
 // Where the bulletin's path was given: " (line 4 of NODE1.CFG)" or " (--bulletin)".
-std::string displayOrigin(const Run& run, const std::string& origin) {
-    return run.bulletinPath ? " (--bulletin)" : " (line 4 of " + shown(origin) + ")";
+std::string displayOrigin(const std::optional<std::string>& bulletin, const std::string& origin) {
+    return bulletin ? " (--bulletin)" : " (line 4 of " + shown(origin) + ")";
 }
 
-void checkDisplayFile(Check& check, const Run& run, const std::string& origin,
+void checkDisplayFile(Check& check, const BoardNode& node,
+                      const std::optional<std::string>& bulletin, const std::string& origin,
                       const OwnFiles& own) {
-    const std::string& name = displayPathOf(run, run.settings);
-    const std::string where = displayOrigin(run, origin);
+    const std::string& name = displayPathOf(bulletin, node.settings);
+    const std::string where = displayOrigin(bulletin, origin);
     const std::string what = named("display file", name) + where;
     const Found found = find(resolvePath(name));
     const std::string directory = directoryOf(found.path);
@@ -339,22 +364,9 @@ std::optional<std::string> othersBulletin(const ParentDirectory& where, const st
 // own user's.
 std::vector<std::string> othersTemporaries(const ParentDirectory& where, const std::string& what) {
     std::vector<std::string> warnings;
-    const int listing = openat(where.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return warnings;
-    DIR* dir = fdopendir(listing);
-    if (dir == nullptr) {
-        close(listing);
-        return warnings;
-    }
     const std::string prefix =
         temporaryPrefix(where.name, fpathconf(where.directory.get(), _PC_NAME_MAX));
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        if (isTemporaryName(entry->d_name, prefix)) names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    for (const std::string& name : temporaryNames(where.directory.get(), prefix)) {
         struct stat info {};
         if (fstatat(where.directory.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             info.st_uid == geteuid())
@@ -365,34 +377,18 @@ std::vector<std::string> othersTemporaries(const ParentDirectory& where, const s
     return warnings;
 }
 
-// ACTSCAN.DAT of another user that the run may not remove to make its own: in a sticky
-// directory, not the runner's, for a runner who is not root.
-std::vector<std::string> othersScanFiles() {
-    std::vector<std::string> warnings;
-    struct stat here {};
-    if (stat(".", &here) != 0) return warnings;
-    const std::string what =
-        std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
-    for (const std::string& name : scanFileNames()) {
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode) || !stickyKeepsOut(here, info))
-            continue;
-        warnings.push_back(what + ": " + leftBehind(EEXIST, AT_FDCWD, name, info).words);
-    }
-    return warnings;
-}
-
 // What a run would most likely do otherwise than the SysOp meant, or leave for another user to
 // mend, though nothing of it stops the run here.
-void checkWarnings(Check& check, const Run& run, const std::string& origin) {
-    const Settings& settings = run.settings;
+void checkWarnings(Check& check, const BoardNode& node, const std::optional<std::string>& bulletin,
+                   const std::string& origin) {
+    const Settings& settings = node.settings;
     const std::optional<std::string> swapped = swappedLines(settings, origin);
     if (swapped) {
         check.warn(*swapped);
     } else if (const auto unclear = unclearShowLocals(settings, origin)) {
         check.warn(*unclear);
     }
-    const std::vector<std::string> written = configurationLines(run.configurationPath);
+    const std::vector<std::string> written = configurationLines(node.configurationPath);
     const std::pair<const char*, int> names[] = {{"BBS name", 2}, {"SysOp name", 3}};
     for (const auto& [what, number] : names) {
         if (written.size() < static_cast<std::size_t>(number)) continue;
@@ -400,13 +396,11 @@ void checkWarnings(Check& check, const Run& run, const std::string& origin) {
                 nameWithoutGlyph(what, number, withoutByteOrderMark(written[number - 1]), origin))
             check.warn(*warning);
     }
-    for (const std::string& warning : othersScanFiles())
-        check.warn(warning);
-    const std::string& name = displayPathOf(run, settings);
+    const std::string& name = displayPathOf(bulletin, settings);
     if (name.empty()) return;
     std::optional<ParentDirectory> where;
     if (failureOf([&] { where = openParentDirectory(resolvePath(name)); })) return;
-    const std::string what = named("display file", name) + displayOrigin(run, origin);
+    const std::string what = named("display file", name) + displayOrigin(bulletin, origin);
     if (const auto warning = othersBulletin(*where, what)) check.warn(*warning);
     for (const std::string& warning : othersTemporaries(*where, what))
         check.warn(warning);
@@ -424,52 +418,55 @@ struct NodeFindings {
 
 // The lines of one configuration's check, in the order the run meets them: the configuration
 // file, the log, the scan file, today's lines, the display file.
-NodeFindings checkNode(Check& check, Run& run, std::string_view argument) {
+// The day is today, or the one asked for (`asked`); the bulletin's path is line 4's, or
+// `bulletin`.
+NodeFindings checkNode(Check& check, BoardNode& node, std::string_view name,
+                       const std::optional<AskedDay>& asked,
+                       const std::optional<std::string>& bulletin, const Clock& clock) {
     NodeFindings found;
-    const auto start = argument.find_first_not_of(' ');
-    const std::string name(start == std::string_view::npos ? "" : argument.substr(start));
-    if (!checkConfigurationFile(check, name, run)) {
+    if (!checkConfigurationFile(check, std::string(name), node)) {
         found.configurationStatus = check.status;
         return found;
     }
-    const std::string origin = run.configurationPath;
-    readRunDate(run);
-    if (run.day) {
-        check.line("day (--day " + shown(run.day->written) + "): " + dateFieldOf(run.today) +
+    const std::string origin = node.configurationPath;
+    ScannedDay day = dayToScan(asked, clock);
+    if (asked) {
+        check.line("day (--day " + shown(asked->written) + "): " + dateFieldOf(day.today) +
                    ", the whole day, up to the first line of a later day");
     }
-    const std::optional<FileDescriptor> log = checkActivityLog(check, run, origin);
+    const std::optional<FileDescriptor> log = checkActivityLog(check, node, origin);
     found.logStatus = check.status;
-    checkScanFile(check, run);
+    const FileIdentity keep[] = {node.configurationFile, node.activityLog};
+    checkScanFile(check, keep);
     found.scanStatus = check.status;
     if (log && log->open()) {
-        const int today = checkToday(check, run, log->get());
-        if (today == error::readPastEnd) found.mayHoldToday = false;
-        if (found.scanStatus == 0 && today != error::readPastEnd) found.scanStatus = today;
+        const int status = checkToday(check, node, day, log->get());
+        if (status == error::readPastEnd) found.mayHoldToday = false;
+        if (found.scanStatus == 0 && status != error::readPastEnd) found.scanStatus = status;
     }
-    checkDisplayFile(check, run, origin, ownFiles(run));
-    checkShowLocals(check, run.settings, origin);
-    checkWarnings(check, run, origin);
+    checkDisplayFile(check, node, bulletin, origin, ownFiles({node}, {}));
+    checkShowLocals(check, node.settings, origin);
+    checkWarnings(check, node, bulletin, origin);
     return found;
 }
 
 // Configuration files that name one activity log, whatever the names: the board run reads it
 // once, for the first of them.
-void checkSharedLogs(Check& board, const std::vector<std::unique_ptr<Run>>& runs,
+void checkSharedLogs(Check& board, const std::vector<BoardNode>& nodes,
                      const std::vector<std::string>& configurations) {
     std::vector<std::string> logPaths;
-    for (const auto& run : runs)
-        logPaths.push_back(run->configurationFile.known() ? activityLogPathOf(run->settings)
+    for (const BoardNode& node : nodes)
+        logPaths.push_back(node.configurationFile.known() ? activityLogPathOf(node.settings)
                                                           : std::string());
     const auto namedBefore = logsNamedBefore(logPaths);
-    for (std::size_t first = 0; first < runs.size(); ++first) {
+    for (std::size_t first = 0; first < nodes.size(); ++first) {
         std::string sharing;
-        for (std::size_t other = first + 1; other < runs.size(); ++other) {
+        for (std::size_t other = first + 1; other < nodes.size(); ++other) {
             if (namedBefore[other] == first) sharing += " and " + shown(configurations[other]);
         }
         if (sharing.empty()) continue;
         board.warn(shown(configurations[first]) + sharing + " name one activity log, " +
-                   shown(writtenLogPath(runs[first]->settings)) +
+                   shown(writtenLogPath(nodes[first].settings)) +
                    ": the board run reads it once, for " + shown(configurations[first]));
     }
 }
@@ -480,40 +477,20 @@ void endCheck(Check& check, const std::string& what) {
                                        "run would end with error" + numberText(check.status));
 }
 
-}  // namespace
-
-CheckResult checkConfiguration(std::string_view argument, const Clock& clock,
-                               const CommandOptions& options) {
-    Check check;
-    // A run of the check's own, drawn on a screen nobody sees and writing no file.
-    NoKeys noKeys;
-    Console console(noKeys);
-    FailureNote note;
-    Run run{{}, {}, Progress(console), console, clock, note};
-    takeOptions(run, options);
-    checkNode(check, run, argument);
-    endCheck(check, "");
-    return {check.report, check.status};
-}
-
+// A board's check: each node's lines as its own check prints them, then the board bulletin's,
+// and the status the board run would end with.
 CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock,
                        const CommandOptions& options) {
-    NoKeys noKeys;
-    Console console(noKeys);
-    FailureNote note;
-    // Each node's run of its own, kept for the board bulletin's check.
-    std::vector<std::unique_ptr<Run>> runs;
+    std::vector<BoardNode> nodes(configurations.size());
     std::vector<NodeFindings> found;
     Check board;
-    for (const std::string& name : configurations) {
-        runs.emplace_back(new Run{{}, {}, Progress(console), console, clock, note});
-        // Each node's run takes the day; only the board's bulletin takes --bulletin's path.
-        runs.back()->day = options.day;
+    for (std::size_t i = 0; i < configurations.size(); ++i) {
         Check node;
-        found.push_back(checkNode(node, *runs.back(), name));
+        // Each node's check takes the day; only the board's bulletin takes --bulletin's path.
+        found.push_back(checkNode(node, nodes[i], configurations[i], options.day, {}, clock));
         endCheck(node, "");
         board.report +=
-            "node " + std::to_string(runs.size()) + ", " + shown(name) + ":\n" + node.report;
+            "node " + std::to_string(i + 1) + ", " + shown(configurations[i]) + ":\n" + node.report;
     }
     // In the order the board run meets them: every configuration file, every log, then the
     // scan of the logs one by one.
@@ -528,21 +505,42 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
     });
     if (board.status == 0 && !today) board.status = error::readPastEnd;
     board.line("board bulletin:");
-    Run& head = *runs.front();
-    head.bulletinPath = options.bulletin;
+    const BoardNode& head = nodes.front();
+    // The board bulletin may be none of any node's own files.
     if (found.front().configurationStatus == 0 && !head.configurationPath.empty()) {
-        // The board bulletin may be none of any node's own files.
-        OwnFiles own;
-        for (const auto& run : runs)
-            addOwnFiles(own, *run);
-        checkDisplayFile(board, head, head.configurationPath, own);
+        checkDisplayFile(board, head, options.bulletin, head.configurationPath,
+                         ownFiles(nodes, {}));
     }
-    if (!today)
+    if (!today) {
         board.line("no node's activity log holds a line of " +
-                   (head.day ? dayWords(head) : std::string("today")));
-    checkSharedLogs(board, runs, configurations);
+                   (options.day ? dayWords(dayToScan(options.day, clock)) : std::string("today")));
+    }
+    checkSharedLogs(board, nodes, configurations);
     endCheck(board, " for the board");
     return {board.report, board.status};
+}
+
+}  // namespace
+
+CheckResult check(const std::vector<std::string>& configurations, const Clock& clock,
+                  const CommandOptions& options) {
+    if (configurations.size() > 1) return checkBoard(configurations, clock, options);
+    Check check;
+    BoardNode node;
+    checkNode(check, node, configurations.front(), options.day, options.bulletin, clock);
+    endCheck(check, "");
+    return {check.report, check.status};
+}
+
+CheckResult checkProcessorLevel(const char* setting) {
+    Check check;
+    if (const auto failure = failureOf([setting] { chooseProcessorLevel(setting); })) {
+        check.fail("processor level " + failure->subject + ": " + failure->words, failure->code);
+        endCheck(check, "");
+    } else {
+        check.line(processorLevelLine(setting));
+    }
+    return {check.report, check.status};
 }
 
 CheckResult optionsFault(const CommandOptions& options) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/clock.h"
@@ -18,20 +17,19 @@ struct CheckResult {
     int status = 0;
 };
 
-// The configuration file named by `argument` (as the command tail after "--check" is typed).
-// `options` give the day and the bulletin's path, as the run takes them.
-CheckResult checkConfiguration(std::string_view argument, const Clock& clock,
-                               const CommandOptions& options = {});
-
-// What a board run over `configurations` (as named) would find: each node's lines as its own
-// check prints them, then the board bulletin's, and the status the board run would end with.
-CheckResult checkBoard(const std::vector<std::string>& configurations, const Clock& clock,
-                       const CommandOptions& options = {});
+// The configuration files named (as a run takes them: runConfigurations): a single run's
+// lines, or each node's as its own check prints them, then the board bulletin's. `options` give
+// the day and the bulletin's path, as the run takes them.
+CheckResult check(const std::vector<std::string>& configurations, const Clock& clock,
+                  const CommandOptions& options = {});
 
 // What options the run would refuse (options.fault) end the check with: error 64.
 CheckResult optionsFault(const CommandOptions& options);
 
 // A run refused before any configuration file is read, as the check tells it.
 CheckResult checkRefusal(const RunError& failure);
+
+// The processor level a run would use, as the check's first line, or why the setting fails.
+CheckResult checkProcessorLevel(const char* setting);
 
 }  // namespace daytally

@@ -51,8 +51,8 @@ std::string systemWords(int systemError) {
 
 namespace {
 
-// The words of the line, with the names and settings in it as they stand.
-std::string failureWords(const RunError& failure, const FailureNote& note) {
+// The line without its "daytally: ", with the names and settings in it as they stand.
+std::string lineOf(const RunError& failure, const FailureNote& note) {
     if (!failure.detail.empty()) return failure.detail;
     if (failure.code == error::pathNotFound && failure.subject.empty()) {
         std::string line =
@@ -63,17 +63,8 @@ std::string failureWords(const RunError& failure, const FailureNote& note) {
     FailureNote named = note;
     if (named.path.empty()) named.path = failure.path;
     const std::string subject = failure.subject.empty() ? subjectOf(named) : failure.subject;
-    std::string words;
-    if (!failure.words.empty()) {
-        words = failure.words;
-    } else if (failure.systemError != 0) {
-        words = systemWords(failure.systemError);
-    } else if (failure.code == error::readPastEnd && !note.atEnd.empty()) {
-        words = note.atEnd;
-    } else {
-        words = wordsForCode(failure.code);
-    }
-    return (subject.empty() ? std::string("the run") : subject) + ": " + words;
+    return (subject.empty() ? std::string("the run") : subject) + ": " +
+           failureWords(failure, note);
 }
 
 }  // namespace
@@ -81,7 +72,14 @@ std::string failureWords(const RunError& failure, const FailureNote& note) {
 std::string failureLine(const RunError& failure, const FailureNote& note) {
     if (failure.code == error::outOfMemory) return {};
     // Cron mails it and a terminal shows it: nothing in it may reach either as a command.
-    return "daytally: " + shownText(failureWords(failure, note));
+    return "daytally: " + shownText(lineOf(failure, note));
+}
+
+std::string failureWords(const RunError& failure, const FailureNote& note) {
+    if (!failure.words.empty()) return failure.words;
+    if (failure.systemError != 0) return systemWords(failure.systemError);
+    if (failure.code == error::readPastEnd && !note.atEnd.empty()) return note.atEnd;
+    return wordsForCode(failure.code);
 }
 
 void reportError(Screen& screen, int errorCode) {

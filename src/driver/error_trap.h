@@ -16,6 +16,9 @@ void reportError(Screen& screen, int errorCode);
 // system's own words, and where the file was named; empty for out of memory, which ends the
 // run without a word.
 std::string failureLine(const RunError& failure, const FailureNote& note);
+// What the failure line says of the file it names: the failure's own words, the system's, what
+// running out of lines means where the note tells it, or the words of the code.
+std::string failureWords(const RunError& failure, const FailureNote& note);
 // The system's words for an error number, as the shell's tools print them: "no such file or
 // directory".
 std::string systemWords(int systemError);

@@ -1,16 +1,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "common/clock.h"
 #include "common/interrupt.h"
+#include "common/processor.h"
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
 #include "driver/board_arguments.h"
-#include "driver/board_run.h"
 #include "driver/check.h"
 #include "driver/error_trap.h"
 #include "driver/options.h"
@@ -23,14 +24,14 @@ namespace {
 
 // `argc` and `argv` past the options: argv[1] is the first configuration file name.
 int runCheck(int argc, char** argv, const CommandOptions& options, const Clock& clock) {
-    const auto board = boardConfigurations(argc, argv);
-    const auto mistyped = board ? std::nullopt : mistypedBoard(argc, argv);
-    const CheckResult result =
-        !options.fault.empty() ? optionsFault(options)
-        : mistyped             ? checkRefusal(*mistyped)
-        : !board               ? checkConfiguration(commandTail(argc, argv), clock, options)
-        : board->size() > 1    ? checkBoard(*board, clock, options)
-                               : checkConfiguration(board->front(), clock, options);
+    // The run's first step, so the check's first line.
+    const CheckResult level = checkProcessorLevel(std::getenv("DAYTALLY_PROCESSOR"));
+    std::fwrite(level.report.data(), 1, level.report.size(), stdout);
+    if (level.status != 0) return level.status;
+    const auto mistyped = mistypedBoard(argc, argv);
+    const CheckResult result = !options.fault.empty() ? optionsFault(options)
+                               : mistyped             ? checkRefusal(*mistyped)
+                                          : check(runConfigurations(argc, argv), clock, options);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
     return result.status;
 }
@@ -62,16 +63,9 @@ int main(int argc, char** argv) {
     std::string words;
     // The one error trap of the run.
     try {
+        chooseProcessorLevel(std::getenv("DAYTALLY_PROCESSOR"));
         if (!options.fault.empty()) throw failureTold(error::badFileName, options.fault);
-        const auto board = boardConfigurations(names, named);
-        if (board && board->size() > 1) {
-            runBoard(*board, console, clock, note, options);
-        } else {
-            if (const auto mistyped = mistypedBoard(names, named)) throw *mistyped;
-            // Arguments that name one file however often are that file's own run.
-            runDaytally(board ? board->front() : writtenArgument(commandTail(names, named)),
-                        console, clock, note, options);
-        }
+        runDaytally(runConfigurations(names, named), console, clock, note, options);
     } catch (const RunError& failure) {
         status = failure.code;
         show = failure.code != error::outOfMemory;

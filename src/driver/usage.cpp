@@ -36,7 +36,7 @@ constexpr std::string_view usageText =
     "The exit status is 0, or the code of the error that ended the run.\n"
     "The manual tells the rest: man daytally (docs/daytally.1 in the source tree).\n";
 
-const std::string versionText = "daytally " + std::string(releaseVersion) + "\n";
+const std::string versionText = std::string("daytally ").append(releaseVersion).append("\n");
 
 bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 #include "common/line_reader.h"
 #include "common/line_writer.h"
 #include "common/run_error.h"
+#include "common/trusted_file.h"
 #include "scan/scan_file.h"
 #include "scan/shared_log.h"
 #include "scan/today_filter.h"
@@ -16,36 +18,77 @@ namespace daytally {
 
 namespace {
 
-[[noreturn]] void refuseScanFileAsLog(const BoardNode& node) {
-    throw failureTold(error::accessDenied, "the activity log of " + node.configurationName +
-                                               " is the scan file " + std::string(scanFileName) +
-                                               ", which each run makes anew");
+// Opens the log of `node` at `logPath`, noting it for the words of a failure: only through
+// links, and only as a FIFO or device, of this user's or root's.
+FileDescriptor openActivityLog(BoardNode& node, const ScanCalls& calls,
+                               const std::string& logPath) {
+    // The open of a FIFO log waits for its writer: the status line shows meanwhile.
+    calls.presentNow();
+    noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1, {},
+             logPath);
+    FileDescriptor file = openInput(logPath);
+    node.activityLog = identityOf(file.get());
+    return file;
 }
 
-// The scan file is made anew once for all nodes: no node's log may be it, and no node's
-// configuration file or log may lose its last name to it. Its lines are every node's, so it keeps
-// to the permission bits that all the logs share, and to their group.
-FileDescriptor createBoardScanFile(Run& run, const std::vector<BoardNode>& nodes,
-                                   const std::vector<FileDescriptor>& logs) {
+// Reads the log of `node` opened at `logPath`, drawing the tally before each read.
+std::unique_ptr<LineReader> readActivityLog(const BoardNode& node, const ScanCalls& calls,
+                                            const std::string& logPath, FileDescriptor file) {
+    noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1, {},
+             logPath);
+    auto log = std::make_unique<LineReader>(std::move(file));
+    log->describeAs(subjectOf(calls.note));
+    // Drawn up to the last line stepped before each read and write of a block, so that a read
+    // or a write that fails finds the screen as every step would have left it; and a log that
+    // comes slowly (a FIFO) shows each line's progress before waiting for the next.
+    ProgressTally& tally = calls.tally;
+    log->beforeReading([&tally] { tally.show(); });
+    log->beforeWaiting(calls.presentNow);
+    return log;
+}
+
+// The scan file is made anew: no node's configuration file or log may be it.
+void refuseInputsNamingTheScanFile(const std::vector<BoardNode>& nodes) {
+    const std::string anew =
+        " is the scan file " + std::string(scanFileName) + ", which each run makes anew";
+    for (const BoardNode& node : nodes) {
+        const bool log = namesTheScanFile(activityLogPathOf(node.settings));
+        if (!log && !namesTheScanFile(node.configurationPath)) continue;
+        if (nodes.size() == 1)
+            throw failureTold(error::accessDenied,
+                              "the activity log or the configuration file" + anew);
+        throw failureTold(error::accessDenied,
+                          (log ? "the activity log of " : "the configuration file ") +
+                              node.configurationName + anew);
+    }
+}
+
+// No node's configuration file or log may lose its last name to the new scan file. Its lines
+// are every node's, so it keeps to the permission bits that all the opened logs share, and to
+// their group. A log opened by a name that led to the scan file would read back what the scan
+// writes.
+FileDescriptor createScanFileFor(const std::vector<BoardNode>& nodes,
+                                 const std::vector<FileDescriptor>& logs) {
     std::vector<FileIdentity> keep;
     std::vector<gid_t> groups;
     mode_t mode = 0777;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        keep.push_back(nodes[i].configurationFile);
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        keep.push_back(nodes[index].configurationFile);
         // A log that an earlier node names as well is that node's.
-        if (!logs[i].open()) continue;
-        keep.push_back(nodes[i].activityLog);
+        if (!logs[index].open()) continue;
+        keep.push_back(nodes[index].activityLog);
         struct stat info {};
-        if (fstat(logs[i].get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
+        if (fstat(logs[index].get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
         mode &= info.st_mode;
         groups.push_back(info.st_gid);
     }
-    noteScanFile(run);
     FileDescriptor file = createScanFile(mode, keep, groups);
-    // A log opened by a name that led to the scan file would read back what the scan writes.
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (logs[i].open() && nodes[i].activityLog == identityOf(file.get()))
-            refuseScanFileAsLog(nodes[i]);
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (logs[index].open() && nodes[index].activityLog == identityOf(file.get()))
+            throw failureTold(error::accessDenied,
+                              "the activity log of " + nodes[index].configurationName +
+                                  " is the scan file " + std::string(scanFileName) +
+                                  ", which each run makes anew");
     }
     return file;
 }
@@ -59,60 +102,67 @@ std::string configurationNames(const std::vector<BoardNode>& nodes) {
 
 }  // namespace
 
-void enterNode(Run& run, const BoardNode& node) {
-    run.settings = node.settings;
-    run.configurationName = node.configurationName;
-    run.configurationPath = node.configurationPath;
-    run.configurationFile = node.configurationFile;
-    run.activityLog = node.activityLog;
-}
-
-void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes) {
+ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<AskedDay>& asked,
+                           const Clock& clock, const ScanCalls& calls) {
     std::vector<std::string> logPaths;
     for (const BoardNode& node : nodes)
         logPaths.push_back(activityLogPathOf(node.settings));
     const auto namedBefore = logsNamedBefore(logPaths);
     // Every log is opened before the directory's turn is taken: a log that waits for its writer
-    // holds up its own run only, never another run of the directory. A log is read once, for
-    // the first node that names it; the others add no part of their own.
+    // holds up its own run only, never another run of the directory.
     std::vector<FileDescriptor> logs(nodes.size());
     for (std::size_t index = 0; index < nodes.size(); ++index) {
-        if (namedBefore[index]) continue;
-        BoardNode& node = nodes[index];
-        enterNode(run, node);
-        logs[index] = openActivityLogFile(run, logPaths[index]);
-        node.activityLog = run.activityLog;
-        if (namesTheScanFile(logPaths[index])) refuseScanFileAsLog(node);
+        if (!namedBefore[index])
+            logs[index] = openActivityLog(nodes[index], calls, logPaths[index]);
     }
-    if (!run.scanLock) run.scanLock.emplace(run.console);
-    FileDescriptor file = createBoardScanFile(run, nodes, logs);
+    refuseInputsNamingTheScanFile(nodes);
+    noteScanFile(calls.note);
+    calls.takeTurn();
+    FileDescriptor file = createScanFileFor(nodes, logs);
     LineWriter scanFile(file.get());
-    scanFile.describeAs(subjectOf(run.note));
-    // One tally for all the logs: the count runs on from one log to the next.
-    ProgressTally tally(run.progress);
+    scanFile.describeAs(subjectOf(calls.note));
+    ProgressTally& tally = calls.tally;
     scanFile.beforeWriting([&tally] { tally.show(); });
-    readRunDate(run);
+
+    ScannedDay day = dayToScan(asked, clock);
+    const NoLineOfToday none =
+        nodes.size() == 1 ? NoLineOfToday::Fails : NoLineOfToday::AddsNothing;
     bool anyToday = false;
     for (std::size_t index = 0; index < nodes.size(); ++index) {
-        if (namedBefore[index]) continue;
         BoardNode& node = nodes[index];
-        enterNode(run, node);
         const std::string& logPath = logPaths[index];
+        // Read once, for the first node that names it; the others add no part of their own.
+        if (namedBefore[index]) {
+            day.parts.push_back(ScanPart{lseek(file.get(), 0, SEEK_CUR)});
+            continue;
+        }
         const std::unique_ptr<LineReader> log =
-            readActivityLog(run, tally, logPath, std::move(logs[index]));
+            readActivityLog(node, calls, logPath, std::move(logs[index]));
+        noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1,
+                 "holds no line of " + dayWords(day), logPath);
         // Each part starts over on its own, never cutting into the parts before it.
-        node.partStart = lseek(file.get(), 0, SEEK_CUR);
-        anyToday = copyTodayToScanFile(run, *log, logPath, tally, scanFile, file.get(),
-                                       node.partStart, NoLineOfToday::AddsNothing) > 0 ||
-                   anyToday;
-        node.partLength = lseek(file.get(), 0, SEEK_CUR) - node.partStart;
+        ScanPart& part = day.parts.emplace_back(ScanPart{lseek(file.get(), 0, SEEK_CUR)});
+        const long long start = copyToday(
+            day, *log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); },
+            [&] {
+                scanFile.discard();
+                cutScanFile(file.get(), part.start);
+            },
+            none);
+        log->close();
+        tally.show();
+        scanFile.flush();
+        part.length = lseek(file.get(), 0, SEEK_CUR) - part.start;
+        anyToday = anyToday || start > 0;
     }
     if (!anyToday) {
         throw failureTold(error::readPastEnd, "the activity logs of " + configurationNames(nodes) +
-                                                  " hold no line of " + dayWords(run));
+                                                  " hold no line of " + dayWords(day));
     }
-    run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
-    run.scanFile = std::move(file);
+    // What the writing phase reads back: these bytes, whatever is added to the file after.
+    day.length = lseek(file.get(), 0, SEEK_CUR);
+    day.scanFile = std::move(file);
+    return day;
 }
 
 }  // namespace daytally

@@ -1,39 +1,33 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <string>
+#include <functional>
+#include <optional>
 #include <vector>
 
-#include "common/file_system.h"
-#include "configuration/settings.h"
-#include "scan/run.h"
+#include "common/asked_day.h"
+#include "common/clock.h"
+#include "common/run_error.h"
+#include "console/progress.h"
+#include "scan/node.h"
+#include "scan/scanned_day.h"
 
 namespace daytally {
 
-// One node of a board run: its configuration file, its settings, and where its part stands in
-// the scan file.
-struct BoardNode {
-    std::string configurationName;  // as named on the command line
-    std::string configurationPath;  // as the file was found
-    FileIdentity configurationFile{};
-    Settings settings{};
-    FileIdentity activityLog{};  // as the scan opened it
-    // The node's part of the scan file, its start line first; empty where its log holds no
-    // line of today.
-    off_t partStart = 0;
-    off_t partLength = 0;
+// What the scan asks of whoever runs it.
+struct ScanCalls {
+    ProgressTally& tally;  // one step a line read; the count runs on from one log to the next
+    FailureNote& note;     // what the scan is at, for the words of a failure
+    std::function<void()> presentNow;  // shows the screen as it stands, before anything waits
+    std::function<void()> takeTurn;    // takes the directory's turn on the scan file
 };
 
-// Makes `node` the one the run is at: the single run's steps then read its settings, and name
-// its configuration file in the words of a failure.
-void enterNode(Run& run, const BoardNode& node);
-
-// Scans the nodes' logs one after the other, in the order given, by the single run's rules into
-// the one ACTSCAN.DAT of the current directory, recording where each node's part stands. A log
-// that cannot be read fails as it would in the node's own run; only where no log holds a line
-// of today is the run's failure 62. The scan file stays open in run.scanFile, its length in
-// run.scanFileLength.
-void scanBoardLogs(Run& run, std::vector<BoardNode>& nodes);
+// Scans the nodes' logs one after the other, in the order given, into the one ACTSCAN.DAT of
+// the current directory, and hands back what it made. The turn on the scan file is taken once
+// every log is open: a log that waits for its writer holds up no other run meanwhile. A log
+// that cannot be read fails as it would in the node's own run. A single node's log without a
+// line of today fails with 62 there; a board's only where no log holds one. The day is today,
+// or the one asked for (`asked`, --day).
+ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<AskedDay>& asked,
+                           const Clock& clock, const ScanCalls& calls);
 
 }  // namespace daytally

@@ -55,7 +55,8 @@ constexpr std::size_t anchorOf(std::size_t phrase) {
 // A byte at a time, for any line.
 std::uint32_t eventsInLinePlain(std::string_view line);
 
-// The same, 32 positions at a time where processor().avx2, else as eventsInLinePlain.
+// The same, 32 positions at a time where processor().avx2, 16 where it has SSSE3 or NEON, else
+// as eventsInLinePlain; a line too short for a step is taken as eventsInLinePlain takes it.
 std::uint32_t eventsInLineWide(std::string_view line);
 
 }  // namespace daytally::phrase_search

@@ -2,6 +2,7 @@
 #include <bit>
 
 #include "common/processor.h"
+#include "common/vector16.h"
 #include "scan/phrase_check.h"
 #include "scan/phrase_search.h"
 
@@ -11,26 +12,92 @@
 
 namespace daytally::phrase_search {
 
-#if defined(__x86_64__) && defined(__GNUC__)
-
 namespace {
 
 // For each of an anchor's three bytes, the buckets that its low and its high half allow. A
 // position where some bucket is allowed by all six halves of its three bytes is a candidate,
 // which the exact check then decides.
-// Each table twice over, as the two 16-byte lanes of the wide sweep read them.
-struct WideTables {
-    alignas(32) std::array<std::array<std::uint8_t, 32>, 6> tables{};  // low, high for bytes 0-2
-    constexpr WideTables() {
+struct NibbleTables {
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 6> tables{};  // low, high, bytes 0-2
+    constexpr NibbleTables() {
         for (const Anchor& anchor : anchors) {
             const auto bit = static_cast<std::uint8_t>(1U << anchor.bucket);
             for (std::size_t i = 0; i < 3; ++i) {
                 const auto byte = static_cast<unsigned char>(anchor.bytes[i]);
-                for (std::size_t lane : {0U, 16U}) {
-                    tables[2 * i][lane + (byte & 15U)] |= bit;
-                    tables[2 * i + 1][lane + (byte >> 4U)] |= bit;
-                }
+                tables[2 * i][byte & 15U] |= bit;
+                tables[2 * i + 1][byte >> 4U] |= bit;
             }
+        }
+    }
+};
+constexpr NibbleTables nibbles;
+
+// The phrases at the candidates of `mask` (bit k * `bits`: position `from` + k).
+inline std::uint32_t phrasesAtAll(std::string_view line, std::uint64_t mask, std::size_t from,
+                                  unsigned bits = 1) {
+    std::uint32_t found = 0;
+    for (; mask != 0; mask &= mask - 1)
+        found |=
+            check::phrasesAt(line, from + static_cast<std::size_t>(std::countr_zero(mask)) / bits);
+    return found;
+}
+
+#if DAYTALLY_HAS_VECTOR16
+
+// The candidates of 16 positions at a time, reading 18 bytes, over the vector seam.
+struct NarrowFinder {
+    static constexpr std::size_t width = 16;
+    vector16::Bytes tables[6];
+
+    DAYTALLY_VECTOR16 NarrowFinder() {
+        for (std::size_t i = 0; i < 6; ++i)
+            tables[i] = vector16::load(nibbles.tables[i].data());
+    }
+
+    DAYTALLY_VECTOR16 static vector16::Bytes bucketsOf(const char* bytes, vector16::Bytes low,
+                                                       vector16::Bytes high) {
+        using namespace vector16;
+        const Bytes all = load(bytes);
+        return both(lookUp(low, lowHalves(all)), lookUp(high, highHalves(all)));
+    }
+
+    // Bit k * vector16::bitsPerByte is set when position k from `bytes` on is a candidate.
+    DAYTALLY_VECTOR16 std::uint64_t hits(const char* bytes) const {
+        using namespace vector16;
+        return nonZero(both(both(bucketsOf(bytes, tables[0], tables[1]),
+                                 bucketsOf(bytes + 1, tables[2], tables[3])),
+                            bucketsOf(bytes + 2, tables[4], tables[5])));
+    }
+};
+
+// A line of at least 18 bytes, 16 positions a step; the last step is read from the end of the
+// line back, and what it sees again is left out.
+DAYTALLY_VECTOR16 __attribute__((flatten)) std::uint32_t narrowSweep(std::string_view line) {
+    constexpr std::size_t width = NarrowFinder::width;
+    constexpr unsigned bits = vector16::bitsPerByte;
+    const NarrowFinder finder;
+    const char* const bytes = line.data();
+    const std::size_t last = line.size() - (width + 2);
+    std::uint32_t found = 0;
+    for (std::size_t at = 0;; at += width) {
+        const std::size_t step = std::min(at, last);
+        const std::uint64_t seen = ~std::uint64_t{0} << ((at - step) * bits);
+        found |= phrasesAtAll(line, finder.hits(bytes + step) & seen, step, bits);
+        if (step == last) return found;
+    }
+}
+
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// The nibble tables twice over, as the two 16-byte lanes of the wide sweep read them.
+struct WideTables {
+    alignas(32) std::array<std::array<std::uint8_t, 32>, 6> tables{};
+    constexpr WideTables() {
+        for (std::size_t t = 0; t < 6; ++t) {
+            for (std::size_t i = 0; i < 32; ++i)
+                tables[t][i] = nibbles.tables[t][i % 16];
         }
     }
 };
@@ -89,14 +156,6 @@ __attribute__((target("avx2"))) std::uint32_t sweep(std::string_view line,
     return found;
 }
 
-// The phrases at the candidates of `mask` (bit k: position `from` + k).
-inline std::uint32_t phrasesAtAll(std::string_view line, std::uint64_t mask, std::size_t from) {
-    std::uint32_t found = 0;
-    for (; mask != 0; mask &= mask - 1)
-        found |= check::phrasesAt(line, from + static_cast<std::size_t>(std::countr_zero(mask)));
-    return found;
-}
-
 // Nearly every line of a log is 34 to 98 bytes long: two or three steps cover it, the last read
 // from the end of the line back, with no loop to steer. Longer lines take the general sweep.
 // Flattened, so that the sweep and the finder's steps are compiled inline for the processor.
@@ -117,19 +176,19 @@ __attribute__((target("avx2"), flatten)) std::uint32_t wideSweep(std::string_vie
            phrasesAtAll(line, static_cast<std::uint64_t>(mask >> 64), 64);
 }
 
+#endif
+
 }  // namespace
 
 std::uint32_t eventsInLineWide(std::string_view line) {
-    if (line.size() < WideFinder::width + 2 || !processor().avx2) return eventsInLinePlain(line);
-    return wideSweep(line);
-}
-
-#else
-
-std::uint32_t eventsInLineWide(std::string_view line) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (line.size() >= WideFinder::width + 2 && processor().avx2) return wideSweep(line);
+#endif
+#if DAYTALLY_HAS_VECTOR16
+    if (line.size() >= NarrowFinder::width + 2 && (processor().ssse3 || processor().neon))
+        return narrowSweep(line);
+#endif
     return eventsInLinePlain(line);
 }
-
-#endif
 
 }  // namespace daytally::phrase_search

@@ -19,7 +19,7 @@
 #include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "common/text.h"
-#include "scan/run.h"
+#include "scan/node.h"
 
 namespace daytally {
 
@@ -58,9 +58,7 @@ void refuseLastNames(const std::vector<std::string>& names, std::span<const File
 
 // A name that the removal by name would leave in place: a directory, or in a sticky directory
 // another user's file.
-bool staysAfterRemoval(const std::string& name, const struct stat& here) {
-    struct stat info {};
-    if (lstat(name.c_str(), &info) != 0) return false;
+bool staysAfterRemoval(const std::string& name, const struct stat& here, const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return true;
     if (stickyKeepsOut(here, info)) return true;
     // Nobody, root neither, removes a file marked immutable or append-only.
@@ -69,6 +67,13 @@ bool staysAfterRemoval(const std::string& name, const struct stat& here) {
     int flags = 0;
     return file.open() && ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
            (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+// What the exclusive create meets where its own name stands after the removal (`there`): a
+// directory, or a file left in place or put back in between.
+RunError takenNameFailure(const struct stat& there) {
+    if (S_ISDIR(there.st_mode)) return RunError{error::accessDenied, EISDIR};
+    return leftBehind(EEXIST, AT_FDCWD, scanFileName, there);
 }
 
 void removeOldScanFiles(std::span<const FileIdentity> keep) {
@@ -83,8 +88,8 @@ void removeOldScanFiles(std::span<const FileIdentity> keep) {
 
 }  // namespace
 
-void noteScanFile(Run& run) {
-    run.note = {"scan file", currentDirectory() + "/" + scanFileName, "", ""};
+void noteScanFile(FailureNote& note) {
+    note = {"scan file", currentDirectory() + "/" + scanFileName, "", ""};
 }
 
 bool namesTheScanFile(const std::string& path) {
@@ -99,19 +104,23 @@ bool namesTheScanFile(const std::string& path) {
            stat(directory.c_str(), &there) == 0 && identityOf(here) == identityOf(there);
 }
 
-void probeScanFile(std::span<const FileIdentity> keep) {
+std::vector<std::string> probeScanFile(std::span<const FileIdentity> keep) {
     const std::vector<std::string> names = scanFileNames();
     refuseLastNames(names, keep);
     struct stat here {};
     if (stat(".", &here) != 0) throw RunError{errorCodeFor(errno), errno};
     if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
         throw RunError{errorCodeFor(errno), errno};
-    // A name in another letter case that stays is passed by the exclusive create of this one.
+    std::vector<std::string> others;
     for (const std::string& name : names) {
-        if (name == scanFileName && staysAfterRemoval(name, here))
-            throw failureSaying(error::accessDenied,
-                                "is " + name + ", which the run cannot remove to make it anew");
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0 || !staysAfterRemoval(name, here, info)) continue;
+        // The create goes through beside a name in another letter case.
+        if (name == scanFileName) throw takenNameFailure(info);
+        if (!S_ISDIR(info.st_mode) && info.st_uid != geteuid())
+            others.push_back(leftBehind(EEXIST, AT_FDCWD, name, info).words);
     }
+    return others;
 }
 
 FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep,
@@ -122,11 +131,10 @@ FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep,
         file.reset(open(scanFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     } while (!file.open() && errno == EINTR);
     if (!file.open() && errno == EEXIST) {
-        // Put back under the name in between, or a directory that cannot go by unlink.
+        // Left in place by the removal, or put back under the name in between.
         struct stat there {};
-        const bool directory = lstat(scanFileName, &there) == 0 && S_ISDIR(there.st_mode);
-        throw directory ? RunError{error::accessDenied, EISDIR}
-                        : leftBehind(EEXIST, AT_FDCWD, scanFileName, there);
+        lstat(scanFileName, &there);
+        throw takenNameFailure(there);
     }
     if (!file.open()) throw RunError{errorCodeFor(errno), errno};
     // Nobody but its owner may write it: what the writing phase reads back is the scan's. A

@@ -31,8 +31,10 @@ std::vector<std::string> scanFileNames();
 FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep = {},
                               std::span<const gid_t> logGroups = {});
 // Fails as createScanFile would before it writes anything, without removing or making a file:
-// a name it must not remove, a directory it may not write, a name it could not remove.
-void probeScanFile(std::span<const FileIdentity> keep = {});
+// a name it must not remove, a directory it may not write, a name it could not remove where the
+// new file goes. Hands back the words for the names in another letter case that it would leave
+// in place because they are another user's.
+std::vector<std::string> probeScanFile(std::span<const FileIdentity> keep = {});
 
 // Cuts the scan file open at `fd` back to its first `length` bytes, where the next write goes:
 // by its descriptor, never by its name, so it stays the file this run made.

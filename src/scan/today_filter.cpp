@@ -1,17 +1,11 @@
 #include "scan/today_filter.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <functional>
-#include <memory>
 
 #include "common/asked_day.h"
 #include "common/file_system.h"
 #include "common/line_reader.h"
-#include "common/line_writer.h"
 #include "common/run_error.h"
-#include "common/trusted_file.h"
 #include "scan/event_counting.h"
 #include "scan/line_kinds.h"
 
@@ -39,46 +33,46 @@ bool findStartLine(LineReader& log, ProgressTally& tally, long long& number, NoL
 
 // The start line goes to the scan file first, is counted, and takes a step of its own after it
 // is written.
-void takeStartLine(Run& run, ProgressTally& tally, const LineSink& copy, std::string_view line) {
+void takeStartLine(ScannedDay& day, ProgressTally& tally, const LineSink& copy,
+                   std::string_view line) {
     copy(line);
     tally.step();
-    countEvents(line, run.counters);
-    run.startDateField.assign(dateField(line));
+    countEvents(line, day.counters);
 }
 
 // Today's part: from the first dated line of today's month and day. A later call's line or
 // day's heading two days or more on shows that line to have been an earlier year's: the part
 // starts over at that line where it is of today's month and day (this year's heading, or this
 // year's first call), else at the next start line.
-long long copyTodaysPart(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
-                         const std::function<void()>& startOver, NoLineOfToday none) {
+long long copyTodaysPart(ScannedDay& day, LineReader& log, ProgressTally& tally,
+                         const LineSink& copy, const std::function<void()>& startOver,
+                         NoLineOfToday none) {
     // What the scan started from, for a scan that starts over.
-    const DailyCounters countedBefore = run.counters;
-    const auto isStart = [&run](std::string_view line) {
-        return isDatedLine(line) && isTodaysDay(dateField(line), run.today);
+    const DailyCounters countedBefore = day.counters;
+    const auto isStart = [&day](std::string_view line) {
+        return isDatedLine(line) && isTodaysDay(dateField(line), day.today);
     };
     long long number = 0;
     std::string_view line;
     if (!findStartLine(log, tally, number, none, line, isStart)) return 0;
-    takeStartLine(run, tally, copy, line);
+    takeStartLine(day, tally, copy, line);
     LaterDateWatch watch(line, 2);
     long long start = number;
     while (log.nextLine(line)) {
         tally.step();
         ++number;
         if (watch.showsLaterDate(line)) [[unlikely]] {
-            run.counters = countedBefore;
-            run.startDateField.clear();
+            day.counters = countedBefore;
             startOver();
-            if (!isTodaysDay(dateField(line), run.today) &&
+            if (!isTodaysDay(dateField(line), day.today) &&
                 !findStartLine(log, tally, number, none, line, isStart))
                 return 0;
-            takeStartLine(run, tally, copy, line);
+            takeStartLine(day, tally, copy, line);
             watch = LaterDateWatch(line, 2);
             start = number;
             continue;
         }
-        countEvents(line, run.counters);
+        countEvents(line, day.counters);
         if (isCopiedLine(line)) copy(line);
     }
     return start;
@@ -87,13 +81,14 @@ long long copyTodaysPart(Run& run, LineReader& log, ProgressTally& tally, const 
 // A call still open where the part of a day ends at the next day's heading signs off among the
 // lines after it: they are read up to the first call's line, which is taken into the part
 // (copied, counted) when it is a sign-off.
-void takeClosingSignOff(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy) {
+void takeClosingSignOff(ScannedDay& day, LineReader& log, ProgressTally& tally,
+                        const LineSink& copy) {
     std::string_view line;
     while (log.nextLine(line)) {
         tally.step();
         if (!isCopiedLine(line)) continue;
         if (signOffKindOf(line)) {
-            countEvents(line, run.counters);
+            countEvents(line, day.counters);
             copy(line);
         }
         return;
@@ -103,16 +98,16 @@ void takeClosingSignOff(Run& run, LineReader& log, ProgressTally& tally, const L
 // The part of a day asked for: from the first dated line whose date field is that day, up to
 // the first call's line or day's heading of a later day. Nothing after it is read but the
 // sign-off of a call still open.
-long long copyAskedDay(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
+long long copyAskedDay(ScannedDay& day, LineReader& log, ProgressTally& tally, const LineSink& copy,
                        NoLineOfToday none) {
-    const std::string field = dateFieldOf(run.today);
+    const std::string field = dateFieldOf(day.today);
     long long number = 0;
     std::string_view line;
     if (!findStartLine(log, tally, number, none, line, [&field](std::string_view line) {
             return isDatedLine(line) && dateField(line) == field;
         }))
         return 0;
-    takeStartLine(run, tally, copy, line);
+    takeStartLine(day, tally, copy, line);
     const LaterDateWatch laterDay(line, 1);
     // The scan file's last line is a call's line other than a sign-off.
     bool callOpen = isCopiedLine(line) && !signOffKindOf(line);
@@ -120,10 +115,10 @@ long long copyAskedDay(Run& run, LineReader& log, ProgressTally& tally, const Li
     while (log.nextLine(line)) {
         tally.step();
         if (laterDay.showsLaterDate(line)) {
-            if (callOpen && !isTimeStampedLine(line)) takeClosingSignOff(run, log, tally, copy);
+            if (callOpen && !isTimeStampedLine(line)) takeClosingSignOff(day, log, tally, copy);
             break;
         }
-        countEvents(line, run.counters);
+        countEvents(line, day.counters);
         if (isCopiedLine(line)) {
             copy(line);
             callOpen = !signOffKindOf(line);
@@ -139,98 +134,23 @@ std::string_view writtenLogPath(const Settings& settings) {
                                                      : settings.activityLogPathAsWritten;
 }
 
-void readRunDate(Run& run) {
-    run.today = run.day ? dateOf(*run.day, run.clock) : run.clock.today();
+ScannedDay dayToScan(const std::optional<AskedDay>& asked, const Clock& clock) {
+    return {asked ? dateOf(*asked, clock) : clock.today(), asked.has_value()};
 }
 
-std::string dayWords(const Run& run) {
-    if (run.day) return dateFieldOf(run.today);
-    return "today (" + run.today.substr(0, 2) + "/" + run.today.substr(3, 2) + ")";
+std::string dayWords(const ScannedDay& day) {
+    if (day.wholeDay) return dateFieldOf(day.today);
+    return "today (" + day.today.substr(0, 2) + "/" + day.today.substr(3, 2) + ")";
 }
 
-long long copyToday(Run& run, LineReader& log, ProgressTally& tally, const LineSink& copy,
+long long copyToday(ScannedDay& day, LineReader& log, ProgressTally& tally, const LineSink& copy,
                     const std::function<void()>& startOver, NoLineOfToday none) {
-    if (run.day) return copyAskedDay(run, log, tally, copy, none);
-    return copyTodaysPart(run, log, tally, copy, startOver, none);
+    if (day.wholeDay) return copyAskedDay(day, log, tally, copy, none);
+    return copyTodaysPart(day, log, tally, copy, startOver, none);
 }
 
 std::string activityLogPathOf(const Settings& settings) {
     return resolveWrittenPath(writtenLogPath(settings));
-}
-
-FileDescriptor openActivityLogFile(Run& run, const std::string& logPath) {
-    // The open of a FIFO log waits for its writer: the status line shows meanwhile.
-    run.console.presentNow();
-    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
-    FileDescriptor file = openInput(logPath);
-    run.activityLog = identityOf(file.get());
-    return file;
-}
-
-std::unique_ptr<LineReader> openActivityLog(Run& run, ProgressTally& tally,
-                                            const std::string& logPath) {
-    return readActivityLog(run, tally, logPath, openActivityLogFile(run, logPath));
-}
-
-std::unique_ptr<LineReader> readActivityLog(Run& run, ProgressTally& tally,
-                                            const std::string& logPath, FileDescriptor file) {
-    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1, {}, logPath);
-    run.activityLog = identityOf(file.get());
-    auto log = std::make_unique<LineReader>(std::move(file));
-    log->describeAs(subjectOf(run.note));
-    // Drawn up to the last line stepped before each read and write of a block, so that a read
-    // or a write that fails finds the screen as every step would have left it; and a log that
-    // comes slowly (a FIFO) shows each line's progress before waiting for the next.
-    log->beforeReading([&tally] { tally.show(); });
-    log->beforeWaiting([&run] { run.console.presentNow(); });
-    return log;
-}
-
-long long copyTodayToScanFile(Run& run, LineReader& log, const std::string& logPath,
-                              ProgressTally& tally, LineWriter& scanFile, int scanFd,
-                              off_t partStart, NoLineOfToday none) {
-    noteFile(run, "activity log", std::string(writtenLogPath(run.settings)), 1,
-             "holds no line of " + dayWords(run), logPath);
-    // A scan that starts over begins its part of the scan file again.
-    const long long start = copyToday(
-        run, log, tally, [&scanFile](std::string_view line) { scanFile.writeLine(line); },
-        [&] {
-            scanFile.discard();
-            cutScanFile(scanFd, partStart);
-        },
-        none);
-    log.close();
-    tally.show();
-    scanFile.flush();
-    return start;
-}
-
-void scanActivityLog(Run& run) {
-    const std::string logPath = activityLogPathOf(run.settings);
-    // One step a line.
-    ProgressTally tally(run.progress);
-    const std::unique_ptr<LineReader> log = openActivityLog(run, tally, logPath);
-    noteScanFile(run);
-    // The scan file is made anew: the run's own inputs must not be it.
-    if (namesTheScanFile(logPath) || namesTheScanFile(run.configurationPath)) {
-        throw failureTold(error::accessDenied,
-                          "the activity log or the configuration file is the scan file " +
-                              std::string(scanFileName) + ", which each run makes anew");
-    }
-    if (!run.scanLock) run.scanLock.emplace(run.console);
-    const FileIdentity keep[] = {run.configurationFile, run.activityLog};
-    struct stat logInfo {};
-    if (fstat(log->fd(), &logInfo) != 0) throw RunError{errorCodeFor(errno), errno};
-    const gid_t logGroups[] = {logInfo.st_gid};
-    FileDescriptor file = createScanFile(logInfo.st_mode, keep, logGroups);
-    LineWriter scanFile(file.get());
-    scanFile.describeAs(subjectOf(run.note));
-    scanFile.beforeWriting([&tally] { tally.show(); });
-    readRunDate(run);
-    copyTodayToScanFile(run, *log, logPath, tally, scanFile, file.get(), 0);
-    // What the writing phase reads back: these bytes, whatever is added to the file after.
-    run.scanFileLength = lseek(file.get(), 0, SEEK_CUR);
-    run.scanFile = std::move(file);
 }
 
 }  // namespace daytally

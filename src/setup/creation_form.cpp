@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "configuration/settings.h"
 #include "configuration/configuration_writer.h"
+#include "configuration/settings.h"
 #include "setup/line_editor.h"
 
 namespace daytally {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/kernel_cases.h"
@@ -29,20 +30,40 @@ std::vector<std::uint64_t> expected(std::string_view bytes) {
 }
 
 // Every version the processor can run marks what the plain one marks, and so does the one
-// chosen for it (the line reader's tests choose at each level); the plain one marks each CR and
-// LF and nothing else.
+// chosen at each level; the plain one marks each CR and LF and nothing else.
 TEST(LineEnds, EveryVersionMarksWhatThePlainOneMarks) {
-    const bool sse2 = processorLevels().sse2;
-    testing::forEveryCase("ab\t \x1B[0m", [&](std::string_view bytes, std::size_t offset) {
-        const std::vector<std::uint64_t> plain = marked(markLineEndsPlain, bytes);
-        ASSERT_EQ(plain, expected(bytes)) << "length " << bytes.size() << " offset " << offset;
-        ASSERT_EQ(marked(markLineEnds, bytes), plain)
-            << "length " << bytes.size() << " offset " << offset;
-        if (sse2) {
-            ASSERT_EQ(marked(markLineEndsSse2, bytes), plain)
-                << "length " << bytes.size() << " offset " << offset;
+    std::vector<Marker> versions;
+    if (processorLevels().sse2) versions.push_back(markLineEndsSse2);
+    if (processorLevels().avx2) versions.push_back(markLineEndsAvx2);
+    if (processorLevels().neon) versions.push_back(markLineEndsNeon);
+    for (const Processor& level : testing::levelsToTry()) {
+        const testing::LevelInForce inForce(level);
+        testing::forEveryCase("ab\t \x1B[0m", [&](std::string_view bytes, std::size_t offset) {
+            const std::vector<std::uint64_t> plain = marked(markLineEndsPlain, bytes);
+            ASSERT_EQ(plain, expected(bytes)) << "length " << bytes.size() << " offset " << offset;
+            ASSERT_EQ(marked(markLineEnds, bytes), plain)
+                << testing::nameOf(level) << " length " << bytes.size() << " offset " << offset;
+            for (const Marker version : versions) {
+                ASSERT_EQ(marked(version, bytes), plain)
+                    << "length " << bytes.size() << " offset " << offset;
+            }
+        });
+    }
+}
+
+// Every byte value at every place of a word, beside CRs and LFs: the eight-byte version
+// carries nothing from one byte into the next.
+TEST(LineEnds, ThePlainVersionTellsEveryByteValueApart) {
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t at = 0; at < 64; ++at) {
+            for (const char beside : {'\r', '\n', '\x0C', '\x8D'}) {
+                std::string bytes(64, beside);
+                bytes[at] = static_cast<char>(value);
+                ASSERT_EQ(marked(markLineEndsPlain, bytes), expected(bytes))
+                    << value << " at " << at << " beside " << int(beside);
+            }
         }
-    });
+    }
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ constexpr std::string_view filler = "Call 7\r\n\xB3 ab\rcd\n";
 std::vector<Processor> markingLevels() {
     std::vector<Processor> levels;
     for (const Processor& level : testing::levelsToTry()) {
-        if (!level.avx2) levels.push_back(level);
+        if (!level.ssse3) levels.push_back(level);
     }
     return levels;
 }
@@ -404,6 +404,40 @@ TEST(LineReader, Byte26EndsTheFileAtEveryPlaceAndOffsetAtEveryLevel) {
             }
         }
     }
+}
+
+// A byte range of a file reads as a file of only those bytes would, whatever the block size and
+// wherever the range lies in the file: a board merge reads each node's part of the scan file so.
+TEST(LineReader, AByteRangeReadsAsAFileOfItsBytes) {
+    std::string bytes;
+    std::vector<std::size_t> starts{0};
+    for (int i = 0; i < 400; ++i) {
+        bytes +=
+            std::to_string(i) + std::string(static_cast<std::size_t>(i * 7 % 300), 'x') + "\r\n";
+        starts.push_back(bytes.size());
+    }
+    const int fd = memfd_create("range", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const struct {
+        std::size_t first, last;  // the lines the range holds, by their starts
+    } ranges[] = {{0, 400}, {0, 1}, {17, 18}, {17, 250}, {399, 400}, {120, 120}};
+    for (const std::size_t block :
+         {std::size_t{1}, std::size_t{63}, std::size_t{4096}, LineReader::defaultBlockSize}) {
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(std::to_string(block) + " " + std::to_string(r.first) + "-" +
+                         std::to_string(r.last));
+            const auto start = static_cast<off_t>(starts[r.first]);
+            const auto length = static_cast<off_t>(starts[r.last] - starts[r.first]);
+            LineReader reader(fd, start, length, block);
+            std::vector<std::string> lines;
+            for (std::string_view line; reader.nextLine(line);)
+                lines.emplace_back(line);
+            EXPECT_EQ(lines, modelLines(std::string_view(bytes).substr(
+                                 starts[r.first], starts[r.last] - starts[r.first])));
+        }
+    }
+    close(fd);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/asked_day.h"
 #include "common/run_error.h"
 #include "display_fixture.h"
 
@@ -342,7 +341,7 @@ TEST(CallerLine, WhichCallsAreListed) {
         f.writeCallerLine(c.logon, carrierSignOff, SignOffKind::CarrierDrop);
         EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
         EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
-        EXPECT_EQ(f.run.progress.count(), 2);
+        EXPECT_EQ(f.progress.count(), 2);
     }
 }
 
@@ -364,12 +363,10 @@ TEST(CallerLine, ADayAskedForListsThatWholeDayOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DisplayFixture f;
-        f.run.day = parseDay("12/21/92");
-        f.run.startDateField = "12/21/92";
+        f.day.wholeDay = true;  // --day 12/21/92
         f.writeCallerLine(c.logon, carrierSignOff, SignOffKind::CarrierDrop);
         EXPECT_EQ(f.lines.size(), c.listed ? 1u : 0u);
         EXPECT_EQ(f.counters[Counter::callCount], c.listed ? 1 : 0);
-        EXPECT_EQ(f.callers.logonDate(), "12/21/92");
     }
 }
 
@@ -567,7 +564,7 @@ TEST(CallerLine, MalformedPairsAreSkipped) {
         EXPECT_EQ(f.lines.size(), 1u);
         EXPECT_EQ(f.counters, counted);
         EXPECT_EQ(f.callers.logonDate(), before);
-        EXPECT_EQ(f.run.progress.count(), 3);
+        EXPECT_EQ(f.progress.count(), 3);
     }
 }
 
@@ -579,7 +576,7 @@ TEST(CallerLine, PlaceWithoutStartOrEndIsADistantPlanet) {
     for (const auto& logon : lines) {
         SCOPED_TRACE(logon);
         DisplayFixture f;
-        f.run.today = "12-12-1992";
+        f.day.today = "12-12-1992";
         f.writeCallerLine(workedLogon, normalSignOff, SignOffKind::Normal);
         f.writeCallerLine(logon, normalSignOff, SignOffKind::Normal);
         ASSERT_EQ(f.lines.size(), 1u);
@@ -604,8 +601,8 @@ TEST(CallerLine, ProgressAdvancesOnRowTwoForEverySignOff) {
     f.writeCallerLine(localLogonLine("SAM SYSOP"), normalSignOff, SignOffKind::Normal);
     f.writeCallerLine("", normalSignOff, SignOffKind::Normal);
     EXPECT_EQ(f.lines.size(), 1u);
-    EXPECT_EQ(f.run.progress.count(), 4);
-    EXPECT_EQ(f.run.progress.spinnerPhase(), 4);
+    EXPECT_EQ(f.progress.count(), 4);
+    EXPECT_EQ(f.progress.spinnerPhase(), 4);
     EXPECT_EQ(f.console.screen.rowBytes(2).substr(39, 15), "Writing Line: 3");
 }
 

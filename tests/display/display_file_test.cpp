@@ -43,14 +43,15 @@ std::map<std::string, std::string> snapshotOf(const TempDir& dir) {
     return files;
 }
 
-// Composes from the given scan lines.
-// Composes from the given scan lines, read back from a scan file as a run does.
+// Composes from the given scan lines, read back from a scan file as a run does: one node's part.
 void compose(DisplayFixture& f, const std::vector<std::string>& scan) {
     const TempDir dir;
-    dir.write("ACTSCAN.DAT", crlf(scan));
-    const FileDescriptor file(open(dir.file("ACTSCAN.DAT").c_str(), O_RDONLY));
-    LineReader reader(file.get());
-    composeDisplayFile(f.run, reader, [&f](std::string_view line) { f.lines.emplace_back(line); });
+    const std::string bytes = crlf(scan);
+    dir.write("ACTSCAN.DAT", bytes);
+    f.day.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDONLY));
+    f.day.parts = {{0, static_cast<off_t>(bytes.size())}};
+    composeDisplayFile({f.node}, f.day, f.signOffs,
+                       [&f](std::string_view line) { f.lines.emplace_back(line); });
 }
 
 std::vector<std::string> expectedLines(const Settings& settings,
@@ -68,40 +69,43 @@ std::vector<std::string> expectedLines(const Settings& settings,
 TEST(ComposeDisplayFile, OnlyTheStartLine) {
     DisplayFixture f;
     compose(f, {startLine});
-    EXPECT_EQ(f.lines, expectedLines(f.settings, {}, f.counters, ""));
+    EXPECT_EQ(f.lines, expectedLines(f.settings, {}, f.counters, "12/21/92"));
     EXPECT_EQ(f.lines.size(), 22u);
-    EXPECT_EQ(f.run.progress.count(), 1);
+    EXPECT_EQ(f.progress.count(), 1);
 }
 
-// On a day with no call yet, the statistics are headed by the start line's date field as the
-// scan found it, defused as any text from the log; a call read heads them with its own date.
-TEST(ComposeDisplayFile, ADayWithNoCallIsHeadedByTheStartLinesDate) {
+// On a day with no caller line written, the statistics are headed by the start line's date
+// field, defused as any text from the log; a caller line written heads them with its own date.
+TEST(ComposeDisplayFile, ADayWithNoCallerLineIsHeadedByTheStartLinesDate) {
     const struct {
-        std::string startDate;
         std::vector<std::string> scan;
         std::string heading;
+        std::size_t callerLines;
     } cases[] = {
-        {"12/21/92", {startLine}, "12/21/92"},
-        {"@2/21/\x1B"
-         "2",
-         {startLine},
-         "?2/21/?2"},
-        {"ay 12/21", {startLine, "14:50 Off by DROPPING CARRIER"}, "ay 12/21"},  // no call read
-        {"12/21/92",
-         {startLine, logonLine("JANE", "X", "HOME", "12/20/92"), std::string(normalSignOff)},
-         "12/20/92"},
+        {{startLine}, "12/21/92", 0},
+        {{"---------- Monday @2/21/\x1B"
+          "2"},
+         "?2/21/?2",
+         0},
+        {{"---------- Monday 12/21", "14:50 Off by DROPPING CARRIER"}, "ay 12/21", 0},  // no call
+        // Another day's call is not listed: it heads nothing.
+        {{startLine, logonLine("JANE", "X", "HOME", "12/20/92"), std::string(normalSignOff)},
+         "12/21/92",
+         0},
+        {{startLine, logonLine("JANE", "X", "HOME", "12/21/93"), std::string(normalSignOff)},
+         "12/21/93",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heading);
         DisplayFixture f;
-        f.run.startDateField = c.startDate;
         try {
             compose(f, c.scan);
         } catch (const RunError&) {
             ADD_FAILURE() << "no bulletin";
             continue;
         }
-        ASSERT_EQ(f.lines.size(), 8u + 14u);  // another day's call is not listed
+        ASSERT_EQ(f.lines.size(), 8u + c.callerLines + 14u);
         EXPECT_EQ(f.lines[f.lines.size() - 13], "@0C@" + statisticsHeading(c.heading));
     }
 }
@@ -119,7 +123,7 @@ TEST(ComposeDisplayFile, CallerLinesInSignOffOrder) {
     EXPECT_EQ(f.counters[Counter::newUsers], 1);
     EXPECT_EQ(f.counters[Counter::droppedCarriers], 1);
     // The third sign-off follows another sign-off line: skipped, but the progress moves on.
-    EXPECT_EQ(f.run.progress.count(), 4);
+    EXPECT_EQ(f.progress.count(), 4);
     EXPECT_EQ(f.lines[8 + 2 + 1], "@0C@" + statisticsHeading("12/21/92"));
     EXPECT_EQ(f.lines[8 + 2 + 2].substr(0, 25), "@0F@Number of Calls.:@0B@");
     EXPECT_EQ(f.lines[8 + 2 + 2].substr(25, 3), " 2 ");
@@ -133,16 +137,18 @@ TEST(ComposeDisplayFile, CallSpanningMidnightIsLeftOut) {
                 std::string(normalSignOff)});
     EXPECT_EQ(f.lines, expectedLines(f.settings, {workedLine}, f.counters, "12/21/92"));
     EXPECT_EQ(f.counters[Counter::callCount], 1);
-    EXPECT_EQ(f.run.progress.count(), 3);
+    EXPECT_EQ(f.progress.count(), 3);
 }
 
-TEST(ComposeDisplayFile, StatisticsDateFromTheLastCallHandled) {
+// A stray call of another day after today's calls, which the list leaves out, does not head
+// today's bulletin: the last caller line written does.
+TEST(ComposeDisplayFile, StatisticsDateFromTheLastCallerLineWritten) {
     DisplayFixture f;
     compose(f, {startLine, workedLogon, std::string(normalSignOff),
-                logonLine("JANE DOE", "REGULAR", "NORFOLK, VA", "12/20/92"),
+                logonLine("JANE DOE", "REGULAR", "NORFOLK, VA", "12/03/26"),
                 std::string(normalSignOff), "", std::string(normalSignOff)});
     ASSERT_EQ(f.lines.size(), 8u + 1u + 14u);
-    EXPECT_EQ(f.lines[9 + 1], "@0C@" + statisticsHeading("12/20/92"));
+    EXPECT_EQ(f.lines[9 + 1], "@0C@" + statisticsHeading("12/21/92"));
 }
 
 TEST(ComposeDisplayFile, NoLimitOnTheNumberOfLines) {
@@ -196,9 +202,10 @@ class WriteDisplayFile : public ::testing::Test {
 
     // The writing phase of a run whose scan wrote ACTSCAN.DAT as it stands now.
     void run() {
-        f.run.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDWR));
+        f.day.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDWR));
+        f.day.parts = {{0, static_cast<off_t>(dir.read("ACTSCAN.DAT").size())}};
         f.counters = {};
-        writeDisplayFile(f.run);
+        f.write();
     }
     std::string expected() {
         DailyCounters counted;
@@ -270,12 +277,13 @@ TEST_F(WriteDisplayFile, FailuresToCreate) {
 // The scan file is read back through the scan's own descriptor: whatever is done to its name
 // in between changes nothing in the bulletin.
 TEST_F(WriteDisplayFile, ListsWhatTheScanWroteWhateverHappensToTheName) {
-    f.run.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDWR));
+    f.day.scanFile = FileDescriptor(open(dir.file("ACTSCAN.DAT").c_str(), O_RDWR));
+    f.day.parts = {{0, static_cast<off_t>(dir.read("ACTSCAN.DAT").size())}};
     std::filesystem::remove(dir.file("ACTSCAN.DAT"));
     dir.write("ACTSCAN.DAT",
               crlf({startLine, logonLine("FORGED CALLER"), std::string(normalSignOff)}));
     f.counters = {};
-    writeDisplayFile(f.run);
+    f.write();
     EXPECT_EQ(dir.read("BULL.ANS"), expected());
 }
 
@@ -302,8 +310,8 @@ TEST_F(WriteDisplayFile, NeverOverTheRunsOwnFiles) {
     for (const char* path : {"NODE1.CFG", "node1.cfg", "CFG.BBS", "NODE1.LOG", "SUB\\..\\NODE1.LOG",
                              "LOG.BBS", "ACTSCAN.DAT", "actscan.dat"}) {
         SCOPED_TRACE(path);
-        f.run.configurationFile = identity("NODE1.CFG");
-        f.run.activityLog = identity("NODE1.LOG");
+        f.node.configurationFile = identity("NODE1.CFG");
+        f.node.activityLog = identity("NODE1.LOG");
         f.settings.displayFilePath = path;
         const auto before = snapshotOf(dir);
         EXPECT_EQ(failure(), error::accessDenied);

@@ -16,18 +16,20 @@ namespace daytally::testing {
 // A writing-phase run whose caller lines are collected in `lines`.
 struct DisplayFixture : RunFixture {
     DisplayFixture() {
-        run.settings.activityLogPath = "C:\\BBS\\ACTIVITY.LOG";
-        run.progress.beginPhase(2, "", "Writing Line:");
-        run.today = clock.today();
+        node.settings.activityLogPath = "C:\\BBS\\ACTIVITY.LOG";
+        progress.beginPhase(2, "", "Writing Line:");
+        day.today = clock.today();
     }
     void writeCallerLine(std::string_view logon, std::string_view signOff, SignOffKind kind) {
         callers.writeCallerLine(logon, signOff, kind);
     }
 
-    Settings& settings = run.settings;
-    DailyCounters& counters = run.counters;
+    Settings& settings = node.settings;
+    DailyCounters& counters = day.counters;
     std::vector<std::string> lines;
-    CallerLines callers{run, [this](std::string_view line) { lines.emplace_back(line); }};
+    ProgressTally signOffs{progress, 1};
+    CallerLines callers{day, settings.showLocals, signOffs,
+                        [this](std::string_view line) { lines.emplace_back(line); }};
 };
 
 // The visible columns of a caller line whose name takes `nameWidth` columns (19 at least).

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/kernel_cases.h"
+
 namespace daytally {
 namespace {
 
@@ -39,6 +41,19 @@ TEST(LogText, FindsABytesToDefuseAtEveryPlace) {
     // Only the bytes of the text count, not those after it.
     const std::string after = "xxxxxxxxxxxxxxxxxxxxxx@";
     EXPECT_FALSE(holdsUnshownBytes(std::string_view(after).substr(0, after.size() - 1)));
+}
+
+// Texts of every length 0-300 from every offset, with CR, LF, CR LF, byte 26 and bytes over 127
+// at every place: the blocks of 16 tell what a byte at a time tells.
+TEST(LogText, TellsTextsOfEveryLengthAtEveryOffsetAsAByteAtATimeDoes) {
+    testing::forEveryCase("Hannibal, MO \xB3 Mark Twain~",
+                          [](std::string_view text, std::size_t offset) {
+                              bool unshown = false;
+                              for (const char byte : text)
+                                  unshown = unshown || shownFromLog(byte) != byte;
+                              ASSERT_EQ(holdsUnshownBytes(text), unshown)
+                                  << "length " << text.size() << " offset " << offset;
+                          });
 }
 
 }  // namespace

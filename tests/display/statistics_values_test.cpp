@@ -41,27 +41,22 @@ TEST(StatisticsValues, PadValue) {
 // Each counter stands after its own label: give every counter a different count.
 TEST(StatisticsValues, EveryCounterAfterItsLabel) {
     DailyCounters counters;
-    for (std::size_t i = 0; i < statisticsColumns.size(); ++i) {
-        counters[statisticsColumns[i].counter] = static_cast<long long>(10 + i);
+    for (std::size_t i = 0; i < counterCount; ++i) {
+        counters[counterRows[i].counter] = static_cast<long long>(10 + i);
     }
     const auto values = formatStatistics(counters);
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(values[i].substr(1), std::to_string(10 + i));
         EXPECT_EQ(values[i][0], ' ');
     }
-    for (std::size_t i = 0; i < statisticsColumns.size(); ++i) {
-        for (std::size_t j = i + 1; j < statisticsColumns.size(); ++j)
-            EXPECT_NE(statisticsColumns[i].counter, statisticsColumns[j].counter) << i << j;
-    }
-
-    EXPECT_EQ(statisticsColumns[0].label, "@0F@Number of Calls.:@0B@");
-    EXPECT_EQ(statisticsColumns[0].counter, Counter::callCount);
-    EXPECT_EQ(statisticsColumns[1].counter, Counter::droppedCarriers);
-    EXPECT_EQ(statisticsColumns[2].counter, Counter::timeExceeded);
-    EXPECT_EQ(statisticsColumns[14].label, "    @0F@New Users..............:@0B@");
-    EXPECT_EQ(statisticsColumns[14].counter, Counter::newUsers);
-    EXPECT_EQ(statisticsColumns[23].label, "    @0F@Local Logons...........:@0B@");
-    EXPECT_EQ(statisticsColumns[23].counter, Counter::localLogons);
+    EXPECT_EQ(counterRows[0].label, "@0F@Number of Calls.:@0B@");
+    EXPECT_EQ(counterRows[0].counter, Counter::callCount);
+    EXPECT_EQ(counterRows[1].counter, Counter::droppedCarriers);
+    EXPECT_EQ(counterRows[2].counter, Counter::timeExceeded);
+    EXPECT_EQ(counterRows[14].label, "    @0F@New Users..............:@0B@");
+    EXPECT_EQ(counterRows[14].counter, Counter::newUsers);
+    EXPECT_EQ(counterRows[23].label, "    @0F@Local Logons...........:@0B@");
+    EXPECT_EQ(counterRows[23].counter, Counter::localLogons);
 }
 
 // The statistics lines of the bulletin's tail, as one text.

@@ -98,7 +98,7 @@ TEST(BoardArguments, ASlipInOneNameIsNamed) {
         const RunResult told = runProgram(dir, check);
         EXPECT_EQ(told.status, 53);
         EXPECT_EQ(
-            textLines(told.out),
+            checkLines(told.out),
             (std::vector<std::string>{c.words + " (error 53)", "the run would end with error 53"}));
         EXPECT_FALSE(dir.exists("CALLERS1.BBS"));
     }

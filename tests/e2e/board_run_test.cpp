@@ -526,11 +526,56 @@ TEST(ProgramBoard, CheckEndsWithTheBoardRunsStatus) {
         EXPECT_NE(check.out.find(std::string("\n") + c.line + "\n"), std::string::npos)
             << c.name << "\n"
             << check.out;
+        // After the line of the processor level.
         EXPECT_EQ(check.out.find("node 1, NODE1.CFG:\nconfiguration file NODE1.CFG: five lines\n"),
-                  0u)
+                  check.out.find('\n') + 1)
             << c.name;
         EXPECT_NE(check.out.find("\nnode 2, NODE2.CFG:\n"), std::string::npos) << c.name;
         EXPECT_EQ(runProgram(dir, names(nodes)).status, c.status) << c.name;
+    }
+}
+
+// Whichever node of a board is wrong, the check finds it as the run then fails with it: the
+// same status, and the failing line in the words of the run's failure line.
+TEST(ProgramBoard, CheckAndRunAgreeOnEveryNode) {
+    const struct {
+        const char* what;
+        void (*spoil)(Node&);
+        int status;
+        const char* words;  // the end of the check's failing line and of the run's failure line
+    } spoils[] = {
+        {"a missing log", [](Node& n) { n.logName.clear(); }, 53, "no such file or directory"},
+        {"a log in a missing directory", [](Node& n) { n.settings[0] = "OLD\\A.LOG"; }, 76,
+         "does not exist"},
+        {"an empty log path", [](Node& n) { n.settings[0] = ""; }, 64, "no file name given"},
+        {"a configuration file of four lines", [](Node& n) { n.settings.pop_back(); }, 62, ""},
+    };
+    for (std::size_t spoilt = 0; spoilt < 3; ++spoilt) {
+        for (const auto& c : spoils) {
+            SCOPED_TRACE(std::string(c.what) + " at node " + std::to_string(spoilt + 1));
+            std::vector<Node> nodes = twoNodes;
+            nodes.push_back({"NODE3.CFG",
+                             {"NODE3.LOG", "Node Three", "Sam", "NODE3.ANS", "Y"},
+                             "NODE3.LOG",
+                             twoNodes[1].log});
+            c.spoil(nodes[spoilt]);
+            TempDir dir;
+            stage(dir, nodes);
+            std::vector<std::string> args = {"--check"};
+            for (const auto& name : names(nodes))
+                args.push_back(name);
+            const RunResult check = runProgram(dir, args);
+            const RunResult run = runProgram(dir, names(nodes));
+            EXPECT_EQ(check.status, c.status) << check.out;
+            EXPECT_EQ(run.status, c.status) << run.detail;
+            const std::string node = "node " + std::to_string(spoilt + 1) + ", ";
+            const std::string failing =
+                std::string(c.words) + " (error " + std::to_string(c.status) + ")\n";
+            const auto at = check.out.find(failing, check.out.find(node));
+            EXPECT_NE(at, std::string::npos) << check.out;
+            EXPECT_LT(at, check.out.find("board bulletin:")) << check.out;
+            EXPECT_TRUE(run.detail.ends_with(c.words)) << run.detail;
+        }
     }
 }
 

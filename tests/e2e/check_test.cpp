@@ -55,7 +55,8 @@ TEST(ProgramCheck, AGoodNodeReportsEachSettingAndIsInPlace) {
     EXPECT_EQ(result.err, "");
     const std::string day = todayLogDate().substr(0, 5);
     const std::string here = dir.path.string();
-    EXPECT_EQ(textLines(result.out),
+    EXPECT_EQ(result.out.rfind("processor level: ", 0), 0U) << result.out;
+    EXPECT_EQ(checkLines(result.out),
               (std::vector<std::string>{
                   "configuration file node1.cfg (found as NODE1.CFG): five lines",
                   "activity log NODE1.LOG (line 1 of NODE1.CFG): found",
@@ -86,12 +87,19 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          [](Node&, const TempDir&) {},
          {},
          64,
-         "configuration file: none named (error 64)"},
+         "no configuration file named: daytally NODE1.CFG, daytally /C to make one, or daytally "
+         "--help (error 64)"},
         {"a missing configuration file",
          [](Node&, const TempDir&) {},
          {"NODE9.CFG"},
          53,
-         "configuration file NODE9.CFG: no such file or directory (error 53)"},
+         "configuration file NODE9.CFG: no such file (daytally /C makes one) (error 53)"},
+        {"a name without its .CFG",
+         [](Node&, const TempDir&) {},
+         {"NODE1"},
+         53,
+         "configuration file NODE1: no such file (NODE1.CFG is there: did you mean it?) (error "
+         "53)"},
         {"four lines",
          [](Node& n, const TempDir&) { n.config.pop_back(); },
          {"NODE1.CFG"},
@@ -106,12 +114,12 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          [](Node& n, const TempDir&) { n.config[0] = "OLD\\A.LOG"; },
          {"NODE1.CFG"},
          76,
-         "activity log OLD\\A.LOG (line 1 of NODE1.CFG): no such file or directory (error 76)"},
+         "activity log directory OLD (line 1 of NODE1.CFG) does not exist (error 76)"},
         {"an empty log path",
          [](Node& n, const TempDir&) { n.config[0] = ""; },
          {"NODE1.CFG"},
          64,
-         "activity log (line 1 of NODE1.CFG): empty (error 64)"},
+         "activity log (line 1 of NODE1.CFG): no file name given (error 64)"},
         {"a log without today",
          [](Node& n, const TempDir&) { n.log = crlf({"---------- " + otherDayLogDate()}); },
          {"NODE1.CFG"},
@@ -129,7 +137,7 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          },
          {"NODE1.CFG"},
          75,
-         "display file BULLETINS (line 4 of NODE1.CFG): a directory (error 75)"},
+         "display file BULLETINS (line 4 of NODE1.CFG): is a directory (error 75)"},
         {"a display path that is the log",
          [](Node& n, const TempDir&) { n.config[3] = "node1.log"; },
          {"NODE1.CFG"},
@@ -140,7 +148,7 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
          [](Node& n, const TempDir&) { n.config[3] = ""; },
          {"NODE1.CFG"},
          64,
-         "display file (line 4 of NODE1.CFG): empty (error 64)"},
+         "display file (line 4 of NODE1.CFG): no file name given (error 64)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +166,14 @@ TEST(ProgramCheck, EachKindOfBadNodeGivesTheRunsOwnStatus) {
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.back(), "the run would end with error " + std::to_string(c.status));
         EXPECT_EQ(contents(dir), before) << "the check writes nothing";
-        EXPECT_EQ(runProgram(dir, c.args).status, c.status) << "the run ends as the check said";
+        const RunResult run = runProgram(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << "the run ends as the check said";
+        // In the run's own words, but where the check counts what is missing.
+        if (c.status == 62) continue;
+        const std::string told = c.line.substr(0, c.line.rfind(" (error "));
+        const auto colon = told.rfind(": ");
+        const std::string words = colon == std::string::npos ? told : told.substr(colon + 2);
+        EXPECT_TRUE(run.detail.ends_with(words)) << run.detail;
     }
 }
 

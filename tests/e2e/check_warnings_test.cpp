@@ -197,13 +197,36 @@ TEST(CheckWarnings, FilesOfAnotherUser) {
         {"another user's scan file in a sticky directory", 01777,
          [](const std::filesystem::path& d) { make(d / "ACTSCAN.DAT", otherUser, 0644); }, 75,
          [](const std::string& d) {
+             // Told once, in the words of the run's failure line.
              return Lines{"scan file ACTSCAN.DAT in " + d +
-                              ": is ACTSCAN.DAT, which the run cannot remove to make it anew "
-                              "(error 75)",
-                          "warning: scan file ACTSCAN.DAT in " + d +
-                              ": ACTSCAN.DAT was left by a run as uid 4102: remove it as uid 4102 "
-                              "(rm " +
-                              d + "/ACTSCAN.DAT)"};
+                          ": ACTSCAN.DAT was left by a run as uid 4102: remove it as uid 4102 "
+                          "(rm " +
+                          d + "/ACTSCAN.DAT) (error 75)"};
+         }},
+        // A directory under the scan file's name: only under its own name does it stop the run.
+        {"a directory actscan.dat", 02775,
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directory(d / "actscan.dat");
+             give(d / "actscan.dat", runner, 0755);
+         },
+         0, [](const std::string&) { return Lines{}; }},
+        {"a directory ACTSCAN.DAT", 02775,
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directory(d / "ACTSCAN.DAT");
+             give(d / "ACTSCAN.DAT", runner, 0755);
+         },
+         75,
+         [](const std::string& d) {
+             return Lines{"scan file ACTSCAN.DAT in " + d + ": is a directory (error 75)"};
+         }},
+        // The run makes ACTSCAN.DAT beside it and leaves it in place.
+        {"another user's scan file in another letter case in a sticky directory", 01777,
+         [](const std::filesystem::path& d) { make(d / "actscan.dat", otherUser, 0644); }, 0,
+         [](const std::string& d) {
+             return Lines{"warning: scan file ACTSCAN.DAT in " + d +
+                          ": actscan.dat was left by a run as uid 4102: remove it as uid 4102 "
+                          "(rm " +
+                          d + "/actscan.dat)"};
          }},
         {"another user's scan file that the run removes", 02775,
          [](const std::filesystem::path& d) { make(d / "actscan.dat", otherUser, 0644); }, 0,

@@ -207,5 +207,19 @@ TEST(SysopDay, CallersCannotInjectDisplayCodes) {
     EXPECT_EQ(dir.read("ACTSCAN.DAT"), crlf(log));
 }
 
+// A stray call of an earlier date after today's calls is left out of the list, and does not
+// head today's statistics either: the last caller line written does.
+TEST(SysopDay, AStrayCallAfterTodaysCallsDoesNotHeadTheStatistics) {
+    const std::string today = todayLogDate();
+    const std::string stray = logDate({.monthsBack = 1});
+    const Bulletin bulletin =
+        runOn({"---------- " + today, logon("09:00", "JOHN Q PUBLIC", today), "09:30 " + signOff,
+               logon("10:00", "STRAY CALLER", stray), "10:20 " + signOff});
+    EXPECT_EQ(namesOf(bulletin), Lines{"JOHN Q PUBLIC"});
+    EXPECT_NE(visibleText(bulletin.heading).find("Statistics For " + today + " "),
+              std::string::npos)
+        << bulletin.heading;
+}
+
 }  // namespace
 }  // namespace daytally::testing

@@ -3,10 +3,14 @@
 # systemd units; lintian (where installed) finds no error or warning in it; it installs into a
 # scratch root with dpkg --root (never on this machine), the packaged daytally runs from there,
 # the installed systemd units pass systemd-analyze verify (where installed), and it removes
-# cleanly. Usage: test_package.sh BUILD_DIR
+# cleanly. A cross build's package is checked for its architecture, its programs run through
+# the build's emulator. Usage: test_package.sh BUILD_DIR [ARCHITECTURE RUNNER]
 # shellcheck source-path=SCRIPTDIR source=../support/script.sh
 source "$(dirname "$0")/../support/script.sh"
 build=$(cd "$1" && pwd)
+architecture=${2:-$(dpkg --print-architecture)}
+runner=()
+[ $# -lt 3 ] || runner=("$(realpath "$3")")
 need_commands cpack dpkg dpkg-deb dpkg-shlibdeps
 tmp=$(script_temporary_directory)
 script_remove_at_exit "$tmp"
@@ -15,12 +19,12 @@ script_remove_at_exit "$tmp"
 debs=("$tmp"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
 deb=${debs[0]}
-[ "${deb##*/}" = "daytally_1.0_$(dpkg --print-architecture).deb" ] || fail "package named ${deb##*/}"
+[ "${deb##*/}" = "daytally_1.0_$architecture.deb" ] || fail "package named ${deb##*/}"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = daytally ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 1.0 ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture: $(field Architecture)"
 for library in libc6 libncursesw6 libstdc++6; do
     grep -q "\b$library\b" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
@@ -61,6 +65,7 @@ root=$tmp/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 dpkg() { command dpkg --root="$root" --log="$tmp/dpkg.log" --force-not-root "$@"; }
+[ "$architecture" = "$(command dpkg --print-architecture)" ] || dpkg --add-architecture "$architecture"
 # The libraries it depends on are this machine's, not the scratch root's.
 dpkg --force-depends -i "$deb" >"$tmp/dpkg.out" 2>&1 || fail "dpkg -i: $(cat "$tmp/dpkg.out")"
 dpkg -s daytally | grep -x 'Status: install ok installed' >/dev/null || fail "not installed: $(dpkg -s daytally)"
@@ -69,15 +74,21 @@ while read -r file; do
 done <<<"$expected"
 [ -x "$root/usr/bin/daytally" ] && [ -x "$root/usr/bin/bulletin-view" ] || fail "programs not executable"
 
-[ "$("$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
-"$root/usr/bin/bulletin-view" --help | grep -- --ans >/dev/null || fail "packaged bulletin-view --help"
+[ "$("${runner[@]}" "$root/usr/bin/daytally" --version)" = "daytally 1.0" ] || fail "packaged daytally --version"
+"${runner[@]}" "$root/usr/bin/bulletin-view" --help | grep -- --ans >/dev/null || fail "packaged bulletin-view --help"
 zcat "$root/usr/share/man/man1/daytally.1.gz" | grep '^\.TH DAYTALLY' >/dev/null || fail "the packaged manual page"
-# The packaged sample runs as the README's demo does, with the packaged programs.
-status=0
-(cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" bash "$root/usr/share/doc/daytally/examples/demo.sh" \
-    "$tmp/sample" </dev/null >"$tmp/demo.out" 2>&1) || status=$?
-[ "$status" -eq 0 ] || fail "the packaged demo ended with $status: $(cat "$tmp/demo.out")"
-grep -q "Number of Calls.:@0B@ 14" "$tmp/sample/CALLERS.BBS" || fail "the packaged sample did not list 14 calls"
+# The packaged sample runs as the README's demo does, with the packaged programs; the demo starts
+# them itself, so a cross build's, which only its emulator runs, are left to the run of the sample
+# that CI makes with them.
+if [ ${#runner[@]} -eq 0 ]; then
+    status=0
+    (cd "$tmp" && env -i PATH=/usr/bin:/bin HOME="$tmp" bash "$root/usr/share/doc/daytally/examples/demo.sh" \
+        "$tmp/sample" </dev/null >"$tmp/demo.out" 2>&1) || status=$?
+    [ "$status" -eq 0 ] || fail "the packaged demo ended with $status: $(cat "$tmp/demo.out")"
+    grep -q "Number of Calls.:@0B@ 14" "$tmp/sample/CALLERS.BBS" || fail "the packaged sample did not list 14 calls"
+else
+    echo "the packaged demo is not run: its programs are for $architecture"
+fi
 
 # The units as the package installs them, verified with its program and manual pages (ExecStart
 # pointed at the scratch root, the only change).

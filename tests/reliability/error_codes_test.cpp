@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "reliability.h"
@@ -231,6 +232,20 @@ TEST(ErrorCodes, OpenFileLimitIsTooManyFiles) {
 // above but three that only reading or writing tells: a FIFO log, which the check leaves to its
 // writer, a FIFO display file, which the check does not open lest its reader see its end, and a
 // device that is full, which only a write finds.
+// The words of the check's first failing line, after the file it names (the whole line where it
+// is a sentence of its own).
+std::string checkWords(const std::string& report, int status) {
+    const std::string code = " (error " + std::to_string(status) + ")";
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(code)) continue;
+        line.resize(line.size() - code.size());
+        const auto colon = line.find(": ");
+        return colon == std::string::npos ? line : line.substr(colon + 2);
+    }
+    return "no failing line";
+}
+
 TEST(ErrorCodes, TheCheckEndsAsTheRunEnds) {
     const std::map<std::string, int> onlyTheRunTells = {
         {"log that is a FIFO its writer leaves empty", 0},
@@ -256,6 +271,11 @@ TEST(ErrorCodes, TheCheckEndsAsTheRunEnds) {
         const auto told = onlyTheRunTells.find(c.what);
         EXPECT_EQ(check.status, told == onlyTheRunTells.end() ? run.status : told->second)
             << check.out;
+        // Told in the run's own words, but where the check counts what is missing.
+        if (run.status != 0 && check.status == run.status && run.status != error::readPastEnd) {
+            EXPECT_TRUE(run.detail.ends_with(checkWords(check.out, run.status)))
+                << check.out << run.detail;
+        }
         std::system(("chattr -R -i '" + dir.path.string() + "' 2>/dev/null").c_str());
     }
 }

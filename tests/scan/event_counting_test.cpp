@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+
+#include "support/kernel_cases.h"
 
 #include "scan/phrase_search.h"
 
@@ -167,6 +170,37 @@ TEST(CountEvents, FindsEveryPhraseAmongNearMisses) {
     for (const CountedPhrase& p : countedPhrases)
         misses += std::string(p.phrase.substr(0, p.phrase.size() - 1)) + "_";
     EXPECT_EQ(eventsInLine(misses), 0U);
+}
+
+// The phrases from every offset of lines of every length, cut by every special byte at every
+// place: at each level the search the processor allows finds what a search phrase by phrase
+// finds, and so does the plain one.
+TEST(CountEvents, EveryLevelFindsWhatEachPhraseSearchedAloneFinds) {
+    constexpr std::string_view filler =
+        "9600 bps UPLOADED Viewed Stats; DOOR #3 Bulletin on locally R ## Tom Vie 14400 bp";
+    const std::vector<Processor> levels = testing::levelsToTry();
+    std::string last;
+    std::uint32_t expected = 0;
+    testing::forEveryCase(
+        filler,
+        [&](std::string_view line, std::size_t offset) {
+            if (line != last) {
+                last = line;
+                expected = 0;
+                for (std::size_t i = 0; i < countedPhrases.size(); ++i) {
+                    if (line.find(countedPhrases[i].phrase) != std::string_view::npos)
+                        expected |= 1U << i;
+                }
+            }
+            ASSERT_EQ(phrase_search::eventsInLinePlain(line), expected)
+                << "plain, length " << line.size() << " offset " << offset;
+            for (const Processor& level : levels) {
+                const testing::LevelInForce inForce(level);
+                ASSERT_EQ(eventsInLine(line), expected)
+                    << testing::nameOf(level) << ", length " << line.size() << " offset " << offset;
+            }
+        },
+        29);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ class ScanActivityLog : public testing::InTempDirectory {
     void scan(const std::string& log) {
         dir.write("node1.log", log);
         fresh = std::make_unique<testing::RunFixture>(*date);
-        fresh->run.settings.activityLogPath = "NODE1.LOG";
-        fresh->run.day = day;
-        scanActivityLog(run());
+        fresh->node.settings.activityLogPath = "NODE1.LOG";
+        fresh->asked = day;
+        fresh->scan();
     }
     int failureCode(const std::string& log) {
         try {
@@ -47,7 +47,7 @@ class ScanActivityLog : public testing::InTempDirectory {
     std::string progressText() const {
         return std::string(fresh->console.screen.rowBytes(1).substr(39, 20));
     }
-    daytally::Run& run() { return fresh->run; }
+    testing::RunFixture& run() { return *fresh; }
 
     const Clock* date = &testing::RunFixture::fixedDate;
     std::optional<AskedDay> day;  // --day, for the scans that ask for one
@@ -96,7 +96,7 @@ TEST_F(ScanActivityLog, CopiesTodaysTimeStampedLinesAndCountsFromTheStartLineOn)
     expected[Counter::filesUploaded] = 1;
     expected[Counter::calls2400] = 1;
     expected[Counter::calls9600] = 1;
-    EXPECT_EQ(run().counters, expected);
+    EXPECT_EQ(run().day.counters, expected);
     // Every line read, and once more for the start line.
     EXPECT_EQ(progressText(), "Reading Line: 23    ");
     EXPECT_EQ(run().progress.count(), 24);
@@ -157,7 +157,7 @@ TEST_F(ScanActivityLog, ReadsTheDateOnceAsTheScanBegins) {
     date = &midnight;
     scan(crlf({"A 12/21/92", "B 12/20/92", "C 12/21/92", "10:00 X"}));
     EXPECT_EQ(scanFile(), crlf({"B 12/20/92", "10:00 X"}));
-    EXPECT_EQ(run().today, "12-20-1992");
+    EXPECT_EQ(run().day.today, "12-20-1992");
     EXPECT_EQ(midnight.readings(), 1);
 }
 
@@ -245,9 +245,8 @@ TEST_F(ScanActivityLog, StartsOverWhereALaterLineShowsAnEarlierYear) {
         expected[Counter::bulletinsRead] = c.bulletins;
         expected[Counter::calls2400] = std::ranges::count_if(
             c.scanned, [](const std::string& line) { return line.find("2400 bps") != line.npos; });
-        EXPECT_EQ(run().counters, expected);
+        EXPECT_EQ(run().day.counters, expected);
         EXPECT_EQ(run().progress.count(), c.lastCount + 1);
-        EXPECT_EQ(run().startDateField, dateField(c.scanned.front()));
     }
 }
 
@@ -318,16 +317,15 @@ TEST_F(ScanActivityLog, CopiesTheWholeDayAskedFor) {
             SCOPED_TRACE(c.what);
             day = asked;
             scan(crlf(c.log));
-            EXPECT_EQ(run().today, "12-20-1992");
+            EXPECT_EQ(run().day.today, "12-20-1992");
             EXPECT_EQ(scanFile(), crlf(c.scanned));
             DailyCounters expected;
             expected[Counter::bulletinsRead] = c.bulletins;
             expected[Counter::calls2400] = std::ranges::count_if(
                 c.scanned,
                 [](const std::string& line) { return line.find("2400 bps") != line.npos; });
-            EXPECT_EQ(run().counters, expected);
+            EXPECT_EQ(run().day.counters, expected);
             EXPECT_EQ(run().progress.count(), c.lastCount + 1);
-            EXPECT_EQ(run().startDateField, "12/20/92");
         }
     }
     // A day the log does not hold.
@@ -376,10 +374,10 @@ TEST_F(ScanActivityLog, ALogThatCannotBeOpenedCreatesNoScanFile) {
         {"", error::badFileName},
     };
     for (const auto& c : cases) {
-        run().settings.activityLogPath = c.path;
+        run().node.settings.activityLogPath = c.path;
         int code = 0;
         try {
-            scanActivityLog(run());
+            fresh->scan();
         } catch (const RunError& e) {
             code = e.code;
         }
@@ -441,7 +439,7 @@ TEST_F(ScanActivityLog, NeverWritesThroughWhatStandsUnderTheScanFilesName) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(secret));
         }
-        run().scanFile.reset();
+        run().day.scanFile.reset();
         std::filesystem::remove(dir.file("ACTSCAN.DAT"));
     }
 }
@@ -465,10 +463,10 @@ TEST_F(ScanActivityLog, NeverRemovesItsOwnInputs) {
         dir.write("ACTSCAN.DAT", log);
         std::filesystem::create_symlink("ACTSCAN.DAT", dir.file("LOG.LNK"));
         fresh = std::make_unique<testing::RunFixture>();
-        run().settings.activityLogPath = c.logPath;
-        run().configurationPath = c.configurationPath;
+        run().node.settings.activityLogPath = c.logPath;
+        run().node.configurationPath = c.configurationPath;
         try {
-            scanActivityLog(run());
+            fresh->scan();
             ADD_FAILURE() << "the scan ran";
         } catch (const RunError& e) {
             EXPECT_EQ(e.code, error::accessDenied);
@@ -498,9 +496,9 @@ TEST_F(ScanActivityLog, NeverRemovesTheLastNameOfAFileToKeep) {
 TEST_F(ScanActivityLog, OpensTheLogByItsNameAsWritten) {
     dir.write("x-\xC3\xA4.log", crlf({"--- 12/21/92", "10:00 FORGED"}));
     dir.write("x-\xC3\xA5.log", crlf({"--- 12/21/92", "10:00 REAL"}));
-    run().settings.activityLogPathAsWritten = "x-\xC3\xA5.log";
-    run().settings.activityLogPath = upperCaseText("x-\xC3\xA5.log");
-    scanActivityLog(run());
+    run().node.settings.activityLogPathAsWritten = "x-\xC3\xA5.log";
+    run().node.settings.activityLogPath = upperCaseText("x-\xC3\xA5.log");
+    fresh->scan();
     EXPECT_EQ(scanFile(), crlf({"--- 12/21/92", "10:00 REAL"}));
 }
 

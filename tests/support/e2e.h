@@ -281,6 +281,15 @@ inline std::vector<std::string> textLines(const std::string& text) {
     return result;
 }
 
+// The lines of a check's report after its first, which names the processor level in force and
+// so depends on the machine; a test of that line reads the report whole.
+inline std::vector<std::string> checkLines(const std::string& report) {
+    std::vector<std::string> lines = textLines(report);
+    if (!lines.empty() && lines.front().rfind("processor level: ", 0) == 0)
+        lines.erase(lines.begin());
+    return lines;
+}
+
 // The lines of a CR LF text, without their line ends; a last line without one is whole.
 inline std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;

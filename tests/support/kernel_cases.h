@@ -19,16 +19,16 @@ namespace daytally::testing {
 
 // Plain C++ (every level off), then each level up to what the processor has.
 inline std::vector<Processor> levelsToTry() {
-    const Processor has = processorLevels();
-    std::vector<Processor> levels{Processor{}};
-    if (has.sse2) levels.push_back({.sse2 = true, .avx2 = false});
-    if (has.avx2) levels.push_back({.sse2 = true, .avx2 = true});
+    std::vector<Processor> levels;
+    for (const ProcessorLevel& level : processorLevelTable) {
+        if (allowsLevel(processorLevels(), level.needs)) levels.push_back(level.needs);
+    }
+    std::reverse(levels.begin(), levels.end());
     return levels;
 }
 
 inline std::string nameOf(const Processor& level) {
-    if (level.avx2) return "avx2";
-    return level.sse2 ? "sse2" : "plain";
+    return std::string(levelName(level));
 }
 
 // Holds the kernels at `level` while it lives.
