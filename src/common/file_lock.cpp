@@ -1,11 +1,20 @@
 #include "common/file_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 
 #include <cerrno>
 
 namespace daytally {
+
+namespace {
+int systemRecordLock(int fd, int command, struct flock* lock) {
+    return fcntl(fd, command, lock);
+}
+}  // namespace
+
+LockCalls systemLockCalls() {
+    return {systemRecordLock};
+}
 
 FileLock flockWithoutWaiting(int fd, bool exclusive) {
     for (;;) {
@@ -15,15 +24,21 @@ FileLock flockWithoutWaiting(int fd, bool exclusive) {
     }
 }
 
-FileLock recordLockWithoutWaiting(int fd, bool exclusive) {
-    struct flock record {};
-    record.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    record.l_whence = SEEK_SET;
-    for (;;) {
-        if (fcntl(fd, F_SETLK, &record) == 0) return FileLock::Taken;
+FileLock recordLockWithoutWaiting(int fd, bool exclusive, LockCalls calls) {
+    // The open file's own lock first; a kernel without them says EINVAL.
+    for (const int command : {F_OFD_SETLK, F_SETLK}) {
+        struct flock record {};
+        record.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        record.l_whence = SEEK_SET;
+        int result;
+        do {
+            result = calls.record(fd, command, &record);
+        } while (result != 0 && errno == EINTR);
+        if (result == 0) return FileLock::Taken;
         if (errno == EACCES || errno == EAGAIN) return FileLock::Held;
-        if (errno != EINTR) return FileLock::Unsupported;
+        if (errno != EINVAL) return FileLock::Unsupported;
     }
+    return FileLock::Unsupported;
 }
 
 FileLock lockWholeFile(int fd, bool exclusive) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,25 @@ int openFile(int directory, const char* name, int flags, bool mayWait) {
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0 && !mayWait) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+void awaitOtherEnd(int fd, short events, std::chrono::milliseconds bound,
+                   const std::string& subject, std::string_view idle) {
+    pollfd ready{fd, events, 0};
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            RunError failure{error::deviceTimeOut};
+            failure.subject = subject;
+            failure.words =
+                std::string(idle) + " for " + std::to_string((bound.count() + 999) / 1000) + " s";
+            throw failure;
+        }
+        const int got = poll(&ready, 1, static_cast<int>(left.count()));
+        if (got > 0 || (got < 0 && errno != EINTR)) return;
+    }
 }
 
 void closeChecked(FileDescriptor& file) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,12 @@ FileDescriptor openForReading(std::string_view name);
 // signal interrupts it; -1 with errno on failure. Unless `mayWait`, the open itself does not
 // wait (for a FIFO's other end, a serial line's carrier); what it opens blocks as usual after.
 int openFile(int directory, const char* name, int flags, bool mayWait = false);
+// Waits until the FIFO or device `fd` is ready for `events` (POLLIN or POLLOUT), or its other
+// end has gone. A reader or writer that holds the other end open and moves no byte for `bound`
+// would hold up the run, and with it the directory's turn, for ever: that fails with 24, told
+// as the `subject` and `idle` ("its reader read nothing") for so many seconds.
+void awaitOtherEnd(int fd, short events, std::chrono::milliseconds bound,
+                   const std::string& subject, std::string_view idle);
 // Closes the file; a failure to close is a failure of the run (a write the system still held).
 void closeChecked(FileDescriptor& file);
 

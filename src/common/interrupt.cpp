@@ -10,6 +10,9 @@ namespace daytally {
 
 // A signal handler can reach only static state; this is the one place that keeps any.
 namespace {
+// The signals of a fault of the program's own, which another process may send as well.
+constexpr int faultSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
+
 char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryDirectory = -1;
 volatile sig_atomic_t haveTemporary = 0;
@@ -23,6 +26,15 @@ void onSignal(int signalNumber) {
     if (restoreHook != nullptr) restoreHook();
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
+}
+
+// Sent by another process (kill, sigqueue, tgkill), a fault's signal ends the run as any other
+// interrupt does; a real fault, or the program's own abort, goes on to its default action
+// untouched: the faulting instruction runs again, or abort raises it again.
+void onFaultSignal(int signalNumber, siginfo_t* info, void*) {
+    const bool sent = info != nullptr && info->si_code <= 0 && info->si_pid != getpid();
+    if (sent) onSignal(signalNumber);
+    signal(signalNumber, SIG_DFL);
 }
 
 bool receivedIgnored(int signalNumber) {
@@ -53,6 +65,13 @@ void installInterruptHandlers() {
     action.sa_mask = interruptSet();
     for (const int s : interruptSignals()) {
         if (!receivedIgnored(s)) sigaction(s, &action, nullptr);
+    }
+    struct sigaction fault {};
+    fault.sa_sigaction = onFaultSignal;
+    fault.sa_flags = SA_SIGINFO;
+    fault.sa_mask = interruptSet();
+    for (const int s : faultSignals) {
+        if (!receivedIgnored(s)) sigaction(s, &fault, nullptr);
     }
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
@@ -85,7 +104,11 @@ void unregisterLockFile() {
 }
 
 InterruptsHeld::InterruptsHeld() {
-    const sigset_t interrupts = interruptSet();
+    // A fault's signal sent meanwhile waits as well; a real fault while they are held still
+    // ends the program, as the system does not hold one back.
+    sigset_t interrupts = interruptSet();
+    for (const int s : faultSignals)
+        sigaddset(&interrupts, s);
     sigprocmask(SIG_BLOCK, &interrupts, &previous_);
 }
 

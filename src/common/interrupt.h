@@ -11,6 +11,7 @@ namespace daytally {
 // terminal is restored, and the process ends by the same signal. They are every signal whose
 // default action ends the process, but for the faults of the program itself (SIGSEGV and its
 // kind), SIGKILL, and the two ignored below; the real-time signals are known only when it runs.
+// A fault's signal (SIGSEGV and its kind) that another process sent ends the run as they do.
 std::vector<int> interruptSignals();
 
 // Installs the handler for each of interruptSignals that the process did not receive ignored

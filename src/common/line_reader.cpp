@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "common/file_system.h"
 #include "common/line_ends.h"
@@ -23,8 +24,10 @@ constexpr std::size_t overRead = 64;
 constexpr char endOfFileMark = 26;
 }  // namespace
 
-LineReader::LineReader(std::string_view name)
-    : owned_(openForReading(name)),
+LineReader::LineReader(std::string_view name) : LineReader(openForReading(name)) {}
+
+LineReader::LineReader(FileDescriptor file)
+    : owned_(std::move(file)),
       fd_(owned_.get()),
       blockSize_(defaultBlockSize),
       room_(roomFor(defaultBlockSize)),
@@ -62,10 +65,7 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
         if (position_ >= sizeAtOpen_) return 0;
         room = std::min(room, static_cast<std::size_t>(sizeAtOpen_ - position_));
     }
-    if (mayWait_ && beforeWaiting_) {
-        pollfd ready{fd_, POLLIN, 0};
-        if (poll(&ready, 1, 0) == 0) beforeWaiting_();
-    }
+    if (mayWait_) awaitWriter();
     do {
         got = owned_.open() ? ::read(fd_, into, room) : ::pread(fd_, into, room, position_);
     } while (got < 0 && errno == EINTR);
@@ -75,6 +75,14 @@ ssize_t LineReader::readMore(char* into, std::size_t room) {
         throw failure;
     }
     return got;
+}
+
+// Waits for a byte to read, or the writer's end, showing the progress first.
+void LineReader::awaitWriter() {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, 0) != 0) return;
+    if (beforeWaiting_) beforeWaiting_();
+    awaitOtherEnd(fd_, POLLIN, stallBound_, subject_, "its writer wrote nothing");
 }
 
 // Reads more bytes behind the unread ones; false when the file has none left.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/file_descriptor.h"
+#include "common/file_lock.h"
 
 namespace daytally {
 
@@ -32,6 +34,8 @@ class LineReader {
     // Opens the file (errors as openForReading; a FIFO waits for its writer) and owns its
     // descriptor.
     explicit LineReader(std::string_view name);
+    // Reads the file opened by its owner, whose descriptor it now owns.
+    explicit LineReader(FileDescriptor file);
     // Reads the open file `fd` (not owned) from its beginning, whatever its offset, to its end.
     explicit LineReader(int fd) : LineReader(fd, 0, -1) {}
     // Reads the `length` bytes of the open file `fd` (not owned) from `start` on, whatever its
@@ -45,6 +49,9 @@ class LineReader {
     void beforeWaiting(std::function<void()> hook) { beforeWaiting_ = std::move(hook); }
     // Called before every read from the file.
     void beforeReading(std::function<void()> hook) { beforeReading_ = std::move(hook); }
+    // A FIFO or device whose writer gives no byte this long fails the reading with 24 (60 s
+    // unless a test makes it shorter).
+    void giveUpAfter(std::chrono::milliseconds bound) { stallBound_ = bound; }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader() = default;
@@ -125,13 +132,15 @@ class LineReader {
     }
     bool dropRest();
     ssize_t readMore(char* into, std::size_t room);
+    void awaitWriter();
 
     FileDescriptor owned_;  // the file opened by name
     int fd_ = -1;
     std::string subject_;
     std::function<void()> beforeWaiting_;
     std::function<void()> beforeReading_;
-    bool mayWait_ = false;   // not a regular file: a read may wait for its writer
+    bool mayWait_ = false;  // not a regular file: a read may wait for its writer
+    std::chrono::milliseconds stallBound_ = longestWait;
     std::size_t blockSize_;  // the most one read asks for
     std::size_t room_;       // a block and the longest line
     // Left unfilled when made: a reader of five lines touches no more than the pages it reads into.

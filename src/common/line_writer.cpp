@@ -1,19 +1,22 @@
 #include "common/line_writer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
+#include "common/file_lock.h"
 #include "common/file_system.h"
 #include "common/run_error.h"
 
 namespace daytally {
 
 LineWriter::LineWriter(int fd, bool forcedToDisk)
-    : fd_(fd), forcedToDisk_(forcedToDisk), buffer_(bufferSize) {}
+    : fd_(fd), stallBound_(longestWait), forcedToDisk_(forcedToDisk), buffer_(bufferSize) {}
 
 void LineWriter::write(std::string_view bytes) {
     if (bytes.empty()) return;
@@ -44,6 +47,10 @@ void LineWriter::writeOut(const char* bytes, std::size_t size) {
     while (done < size) {
         const ssize_t wrote = ::write(fd_, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            awaitOtherEnd(fd_, POLLOUT, stallBound_, subject_, "its reader read nothing");
+            continue;
+        }
         if (wrote <= 0) {
             fail(wrote < 0 ? errorCodeFor(errno) : error::diskFull, wrote < 0 ? errno : 0);
         }

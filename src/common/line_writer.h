@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ class LineWriter {
     void describeAs(std::string subject) { subject_ = std::move(subject); }
     // Called before every write to the file.
     void beforeWriting(std::function<void()> hook) { beforeWriting_ = std::move(hook); }
+    // A file opened without blocking (a FIFO or device) whose reader takes no byte this long
+    // fails the writing with 24 (60 s unless a test makes it shorter).
+    void giveUpAfter(std::chrono::milliseconds bound) { stallBound_ = bound; }
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
     ~LineWriter() = default;
@@ -59,6 +63,7 @@ class LineWriter {
     int fd_;
     std::string subject_;
     std::function<void()> beforeWriting_;
+    std::chrono::milliseconds stallBound_;
     bool forcedToDisk_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;

@@ -97,6 +97,12 @@ std::string chownName(uid_t uid) {
     return name.starts_with("uid ") ? std::to_string(uid) : name;
 }
 
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 std::string shellWord(const std::string& name) {
     const bool plain = !name.empty() && name.find_first_not_of(
                                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

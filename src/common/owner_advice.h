@@ -24,6 +24,8 @@ std::string userName(uid_t uid);
 std::string chownName(uid_t uid);
 // A name as it can be typed into a shell.
 std::string shellWord(const std::string& name);
+// Permission bits as chmod takes them: "0640".
+std::string modeText(mode_t mode);
 
 // The words of the failure, when a file is refused because of its owner or mode, say whose it
 // is and what would let the run go on. Each takes the directory the file is in (open, or

@@ -145,6 +145,16 @@ void ReplacementFile::commit(mode_t withheld) {
         throw RunError{errorCodeFor(errno), errno, target_.name};
     committed_ = true;
     unregisterTemporaryFile();
+    // Between that look and the rename the name may still have been taken: what the target's
+    // name leads to now tells whether the file written is in place.
+    struct stat placed {};
+    if (fstatat(directory, target_.name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 ||
+        identityOf(placed) != identityOf(file_.get())) {
+        file_.reset();
+        throw failureSaying(error::accessDenied,
+                            "was replaced by another user's file while it was put in place, so "
+                            "it is not the file this run wrote");
+    }
     // The rename itself reaches the disk with the directory.
     fsync(directory);
     file_.reset();

@@ -88,4 +88,8 @@ std::string padCentred(std::string_view text, std::size_t columns, std::size_t w
 // Blanks appended until the text is `length` long; a longer text stays whole.
 std::string padRight(std::string_view text, std::size_t length);
 
+// A text as a terminal or a mail may show it: control characters and bytes above 126 as \xNN,
+// so that a name chosen by someone else cannot send the terminal its own commands.
+std::string shownText(std::string_view text);
+
 }  // namespace daytally

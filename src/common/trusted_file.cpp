@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "common/owner_advice.h"
 #include "common/parent_directory.h"
@@ -13,12 +12,6 @@
 namespace daytally {
 
 namespace {
-
-std::string modeText(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-    return text;
-}
 
 std::string ownerProblem(const struct stat& info, const std::string& name) {
     const uid_t runner = geteuid();
@@ -62,7 +55,63 @@ Looked lookAt(const ParentDirectory& where, const std::string& path) {
     return {identityOf(info), distrustOf(info, path)};
 }
 
+// A FIFO or device of another user, which the run does not read.
+void refuseOthersInput(const struct stat& info, const std::string& name) {
+    if (S_ISDIR(info.st_mode)) throw RunError{error::accessDenied, EISDIR};
+    if (S_ISREG(info.st_mode) || isRunnersOrRoots(info)) return;
+    throw failureSaying(error::accessDenied,
+                        std::string("is a ") + (S_ISFIFO(info.st_mode) ? "FIFO" : "device") +
+                            " of " + userName(info.st_uid) + ", so it is not read: remove it (rm " +
+                            shellWord(name) + ") or have root give it to " + userName(geteuid()) +
+                            " (chown)");
+}
+
+struct Input {
+    ParentDirectory where;
+    struct stat info {};
+};
+
+// A file this user may not read, or one in a directory it may not enter: told with whose it is
+// and what would let the run read it.
+void refuseUnreadable(const std::string& path) {
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 || errno != EACCES) return;
+    if (const auto advice = readAdvice(path)) {
+        RunError refused{error::accessDenied, EACCES, path};
+        refused.words = *advice;
+        throw refused;
+    }
+}
+
+Input lookAtInputIn(const std::string& path) {
+    if (path.empty()) throw RunError{error::badFileName};
+    refuseUnreadable(path);
+    Input input{openParentDirectory(path)};
+    if (fstatat(input.where.directory.get(), input.where.name.c_str(), &input.info,
+                AT_SYMLINK_NOFOLLOW) != 0)
+        failOnPath(errno, path);
+    if (S_ISLNK(input.info.st_mode))
+        throw failureSaying(error::accessDenied, "became a link while the run followed its path");
+    refuseOthersInput(input.info, path);
+    return input;
+}
+
 }  // namespace
+
+struct stat lookAtInput(const std::string& path) {
+    return lookAtInputIn(path).info;
+}
+
+FileDescriptor openInput(const std::string& path) {
+    const Input input = lookAtInputIn(path);
+    FileDescriptor file(openFile(input.where.directory.get(), input.where.name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NOCTTY, S_ISFIFO(input.info.st_mode)));
+    if (!file.open()) failOnPath(errno, path);
+    // What was opened may have been put in after the look.
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
+    refuseOthersInput(info, path);
+    return file;
+}
 
 std::string distrustOf(const struct stat& info, const std::string& name) {
     if (!isRunnersOrRoots(info)) return ownerProblem(info, name);

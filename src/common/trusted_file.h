@@ -21,4 +21,13 @@ std::string distrustOf(const struct stat& info, const std::string& name);
 // opens; unknown where there is no file at that name (the open reports it).
 FileIdentity requireTrustedFile(const std::string& path);
 
+// A file the run only reads but others may name or make (the activity log, in a directory the
+// BBS's group may write): a link on the way to it is followed only where it is this user's or
+// root's, and a FIFO or device is read only where it is theirs, since its writer decides what
+// and how fast the run reads. Fails with 75 and the words, or as opening it fails; returns what
+// stands there (a FIFO waits for its writer only once opened).
+struct stat lookAtInput(const std::string& path);
+// Opens that file for reading after the same looks; a FIFO's open waits for its writer.
+FileDescriptor openInput(const std::string& path);
+
 }  // namespace daytally

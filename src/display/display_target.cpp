@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "common/write_permission.h"
 #include "scan/scan_file.h"
+#include "scan/scan_lock.h"
 
 namespace daytally {
 
@@ -23,9 +24,12 @@ void refuseOwnFiles(const ParentDirectory& where, const struct stat* existing,
     if (existing != nullptr && std::ranges::count(own.files, identityOf(*existing)) > 0)
         throw failureSaying(error::accessDenied,
                             "is the run's own activity log, configuration file or scan file");
-    if (own.currentDirectory.known() && identityOf(where.directory.get()) == own.currentDirectory &&
-        upperCaseText(where.name) == scanFileName)
+    if (!own.currentDirectory.known() || identityOf(where.directory.get()) != own.currentDirectory)
+        return;
+    if (upperCaseText(where.name) == scanFileName)
         throw failureSaying(error::accessDenied, "is the run's own scan file");
+    if (where.name == ScanLock::lockFileName)
+        throw failureSaying(error::accessDenied, "is the run's own lock file");
 }
 
 // Where the display file goes and what stands there, after every check that refuses it.
@@ -68,11 +72,13 @@ Place placeOf(std::string_view displayFilePath, const OwnFiles& own) {
     return place;
 }
 
-// The device or FIFO as the run writes it.
+// The device or FIFO as the run writes it: without blocking, so that a reader that reads
+// nothing holds the run up no longer than the writer's bound.
 FileDescriptor openDirectly(const ParentDirectory& where) {
     FileDescriptor file(
         openFile(where.directory.get(), where.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY));
     if (!file.open()) throw RunError{errorCodeFor(errno), errno};
+    fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) | O_NONBLOCK);
     return file;
 }
 

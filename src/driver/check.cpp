@@ -20,6 +20,7 @@
 #include "common/run_error.h"
 #include "common/temporary_files.h"
 #include "common/text.h"
+#include "common/trusted_file.h"
 #include "common/write_permission.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_name.h"
@@ -34,6 +35,7 @@
 #include "scan/line_kinds.h"
 #include "scan/node.h"
 #include "scan/scan_file.h"
+#include "scan/scan_lock.h"
 #include "scan/scanned_day.h"
 #include "scan/shared_log.h"
 #include "scan/today_filter.h"
@@ -50,7 +52,8 @@ struct Check {
     std::string report;
     int status = 0;
 
-    void line(const std::string& text) { report += text + "\n"; }
+    // Names and the run's words in it as the terminal may show them.
+    void line(const std::string& text) { report += shownText(text) + "\n"; }
     // What may well go wrong or surprise, without changing the status.
     void warn(const std::string& text) { line("warning: " + text); }
     // The first failure in the order the run meets them is the one it would end with.
@@ -60,21 +63,9 @@ struct Check {
     }
 };
 
-// A setting or a path as the terminal may show it: control characters and bytes above 126 as
-// \xNN, so that a configuration file cannot send the terminal its own commands.
+// A setting or a path as the terminal may show it, as the failure lines show it.
 std::string shown(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte <= 126) {
-            out += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        out += escaped;
-    }
-    return out;
+    return shownText(text);
 }
 
 // "activity log NAME", or the kind alone where the name is empty.
@@ -162,6 +153,8 @@ bool checkConfigurationFile(Check& check, const std::string& name, BoardNode& no
     }
     const Found found = find(path);
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
+        // Whose it is the run asks before it reads a line.
+        if (!passes(check, what, [&] { requireTrustedFile(path); })) return false;
         check.line(what + ": a FIFO, which the check leaves unread");
         return false;
     }
@@ -186,6 +179,14 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, BoardNode& node,
     const std::string_view name = writtenLogPath(node.settings);
     const std::string what = named("activity log", name) + " (line 1 of " + shown(origin) + ")";
     const Found found = find(activityLogPathOf(node.settings));
+    // What the run refuses before it opens the log: a link of another user's on the way, or a
+    // FIFO or device of theirs.
+    if (const auto failure = failureOf([&] { lookAtInput(found.path); })) {
+        FailureNote note;
+        noteFile(note, node, "activity log", std::string(name), 1, {}, found.path);
+        failWith(check, what, *failure, note);
+        return std::nullopt;
+    }
     if (found.exists && S_ISFIFO(found.info.st_mode)) {
         check.line(what + ": a FIFO" + matched(name, found) +
                    "; the run waits for its writer, so today's calls are not counted here");
@@ -197,7 +198,7 @@ std::optional<FileDescriptor> checkActivityLog(Check& check, BoardNode& node,
         return std::nullopt;
     }
     FileDescriptor log;
-    if (const auto failure = failureOf([&] { log = openForReading(found.path); })) {
+    if (const auto failure = failureOf([&] { log = openInput(found.path); })) {
         FailureNote note;
         noteFile(note, node, "activity log", std::string(name), 1, {}, found.path);
         failWith(check, what, *failure, note);
@@ -220,6 +221,8 @@ void checkScanFile(Check& check, std::span<const FileIdentity> keep) {
     const std::string what =
         std::string("scan file ") + scanFileName + " in " + shown(currentDirectory());
     std::vector<std::string> others;
+    // The run takes the directory's turn before it makes the scan file.
+    if (!passes(check, what, probeScanLock)) return;
     if (!passes(check, what, [&] { others = probeScanFile(keep); })) return;
     check.line(what + ": the directory can be written");
     for (const std::string& words : others)
@@ -408,6 +411,7 @@ void checkWarnings(Check& check, const BoardNode& node, const std::optional<std:
 // its log holds a line of today, as far as the check can tell.
 struct NodeFindings {
     int configurationStatus = 0;
+    int logStatus = 0;  // the board run opens every log before it makes the scan file
     int scanStatus = 0;
     bool mayHoldToday = true;
 };
@@ -431,6 +435,7 @@ NodeFindings checkNode(Check& check, BoardNode& node, std::string_view name,
                    ", the whole day, up to the first line of a later day");
     }
     const std::optional<FileDescriptor> log = checkActivityLog(check, node, origin);
+    found.logStatus = check.status;
     const FileIdentity keep[] = {node.configurationFile, node.activityLog};
     checkScanFile(check, keep);
     found.scanStatus = check.status;
@@ -487,9 +492,12 @@ CheckResult checkBoard(const std::vector<std::string>& configurations, const Clo
         board.report +=
             "node " + std::to_string(i + 1) + ", " + shown(configurations[i]) + ":\n" + node.report;
     }
-    // In the order the board run meets them: every configuration file, then the logs one by one.
+    // In the order the board run meets them: every configuration file, every log, then the
+    // scan of the logs one by one.
     for (const NodeFindings& node : found)
         if (board.status == 0) board.status = node.configurationStatus;
+    for (const NodeFindings& node : found)
+        if (board.status == 0) board.status = node.logStatus;
     for (const NodeFindings& node : found)
         if (board.status == 0) board.status = node.scanStatus;
     const bool today = std::ranges::any_of(found, [](const NodeFindings& node) {

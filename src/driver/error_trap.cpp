@@ -49,20 +49,30 @@ std::string systemWords(int systemError) {
     return words;
 }
 
-std::string failureLine(const RunError& failure, const FailureNote& note) {
-    if (failure.code == error::outOfMemory) return {};
-    if (!failure.detail.empty()) return "daytally: " + failure.detail;
+namespace {
+
+// The line without its "daytally: ", with the names and settings in it as they stand.
+std::string lineOf(const RunError& failure, const FailureNote& note) {
+    if (!failure.detail.empty()) return failure.detail;
     if (failure.code == error::pathNotFound && failure.subject.empty()) {
-        std::string line = "daytally: " + note.what + " directory " +
-                           writtenDirectoryOf(writtenPathOf(failure, note));
+        std::string line =
+            note.what + " directory " + writtenDirectoryOf(writtenPathOf(failure, note));
         if (!note.origin.empty()) line += " (" + note.origin + ")";
         return line + " does not exist";
     }
     FailureNote named = note;
     if (named.path.empty()) named.path = failure.path;
     const std::string subject = failure.subject.empty() ? subjectOf(named) : failure.subject;
-    return "daytally: " + (subject.empty() ? std::string("the run") : subject) + ": " +
+    return (subject.empty() ? std::string("the run") : subject) + ": " +
            failureWords(failure, note);
+}
+
+}  // namespace
+
+std::string failureLine(const RunError& failure, const FailureNote& note) {
+    if (failure.code == error::outOfMemory) return {};
+    // Cron mails it and a terminal shows it: nothing in it may reach either as a command.
+    return "daytally: " + shownText(lineOf(failure, note));
 }
 
 std::string failureWords(const RunError& failure, const FailureNote& note) {

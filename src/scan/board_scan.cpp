@@ -9,6 +9,7 @@
 #include "common/line_reader.h"
 #include "common/line_writer.h"
 #include "common/run_error.h"
+#include "common/trusted_file.h"
 #include "scan/scan_file.h"
 #include "scan/shared_log.h"
 #include "scan/today_filter.h"
@@ -17,15 +18,25 @@ namespace daytally {
 
 namespace {
 
-// Opens the log of `node` at `logPath`, noting it for the words of a failure and drawing the
-// tally before each read.
-std::unique_ptr<LineReader> openActivityLog(BoardNode& node, const ScanCalls& calls,
-                                            const std::string& logPath) {
+// Opens the log of `node` at `logPath`, noting it for the words of a failure: only through
+// links, and only as a FIFO or device, of this user's or root's.
+FileDescriptor openActivityLog(BoardNode& node, const ScanCalls& calls,
+                               const std::string& logPath) {
     // The open of a FIFO log waits for its writer: the status line shows meanwhile.
     calls.presentNow();
     noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1, {},
              logPath);
-    auto log = std::make_unique<LineReader>(logPath);
+    FileDescriptor file = openInput(logPath);
+    node.activityLog = identityOf(file.get());
+    return file;
+}
+
+// Reads the log of `node` opened at `logPath`, drawing the tally before each read.
+std::unique_ptr<LineReader> readActivityLog(const BoardNode& node, const ScanCalls& calls,
+                                            const std::string& logPath, FileDescriptor file) {
+    noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1, {},
+             logPath);
+    auto log = std::make_unique<LineReader>(std::move(file));
     log->describeAs(subjectOf(calls.note));
     // Drawn up to the last line stepped before each read and write of a block, so that a read
     // or a write that fails finds the screen as every step would have left it; and a log that
@@ -33,7 +44,6 @@ std::unique_ptr<LineReader> openActivityLog(BoardNode& node, const ScanCalls& ca
     ProgressTally& tally = calls.tally;
     log->beforeReading([&tally] { tally.show(); });
     log->beforeWaiting(calls.presentNow);
-    node.activityLog = identityOf(log->fd());
     return log;
 }
 
@@ -54,19 +64,33 @@ void refuseInputsNamingTheScanFile(const std::vector<BoardNode>& nodes) {
 }
 
 // No node's configuration file or log may lose its last name to the new scan file. Its lines
-// are every node's, so it keeps to the permission bits that all the logs share.
-FileDescriptor createScanFileFor(const std::vector<BoardNode>& nodes, int firstLog) {
-    std::vector<FileIdentity> keep{identityOf(firstLog)};
-    mode_t mode = fileMode(firstLog) & 0777;
-    for (const BoardNode& node : nodes) {
-        keep.push_back(node.configurationFile);
+// are every node's, so it keeps to the permission bits that all the opened logs share, and to
+// their group. A log opened by a name that led to the scan file would read back what the scan
+// writes.
+FileDescriptor createScanFileFor(const std::vector<BoardNode>& nodes,
+                                 const std::vector<FileDescriptor>& logs) {
+    std::vector<FileIdentity> keep;
+    std::vector<gid_t> groups;
+    mode_t mode = 0777;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        keep.push_back(nodes[index].configurationFile);
+        // A log that an earlier node names as well is that node's.
+        if (!logs[index].open()) continue;
+        keep.push_back(nodes[index].activityLog);
         struct stat info {};
-        if (stat(activityLogPathOf(node.settings).c_str(), &info) == 0) {
-            keep.push_back(identityOf(info));
-            mode &= info.st_mode;
-        }
+        if (fstat(logs[index].get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
+        mode &= info.st_mode;
+        groups.push_back(info.st_gid);
     }
-    return createScanFile(mode, keep);
+    FileDescriptor file = createScanFile(mode, keep, groups);
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (logs[index].open() && nodes[index].activityLog == identityOf(file.get()))
+            throw failureTold(error::accessDenied,
+                              "the activity log of " + nodes[index].configurationName +
+                                  " is the scan file " + std::string(scanFileName) +
+                                  ", which each run makes anew");
+    }
+    return file;
 }
 
 std::string configurationNames(const std::vector<BoardNode>& nodes) {
@@ -80,12 +104,21 @@ std::string configurationNames(const std::vector<BoardNode>& nodes) {
 
 ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<AskedDay>& asked,
                            const Clock& clock, const ScanCalls& calls) {
-    std::unique_ptr<LineReader> log =
-        openActivityLog(nodes.front(), calls, activityLogPathOf(nodes.front().settings));
+    std::vector<std::string> logPaths;
+    for (const BoardNode& node : nodes)
+        logPaths.push_back(activityLogPathOf(node.settings));
+    const auto namedBefore = logsNamedBefore(logPaths);
+    // Every log is opened before the directory's turn is taken: a log that waits for its writer
+    // holds up its own run only, never another run of the directory.
+    std::vector<FileDescriptor> logs(nodes.size());
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (!namedBefore[index])
+            logs[index] = openActivityLog(nodes[index], calls, logPaths[index]);
+    }
     refuseInputsNamingTheScanFile(nodes);
     noteScanFile(calls.note);
     calls.takeTurn();
-    FileDescriptor file = createScanFileFor(nodes, log->fd());
+    FileDescriptor file = createScanFileFor(nodes, logs);
     LineWriter scanFile(file.get());
     scanFile.describeAs(subjectOf(calls.note));
     ProgressTally& tally = calls.tally;
@@ -95,10 +128,6 @@ ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<As
     const NoLineOfToday none =
         nodes.size() == 1 ? NoLineOfToday::Fails : NoLineOfToday::AddsNothing;
     bool anyToday = false;
-    std::vector<std::string> logPaths;
-    for (const BoardNode& node : nodes)
-        logPaths.push_back(activityLogPathOf(node.settings));
-    const auto namedBefore = logsNamedBefore(logPaths);
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         BoardNode& node = nodes[index];
         const std::string& logPath = logPaths[index];
@@ -107,7 +136,8 @@ ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<As
             day.parts.push_back(ScanPart{lseek(file.get(), 0, SEEK_CUR)});
             continue;
         }
-        if (!log) log = openActivityLog(node, calls, logPath);
+        const std::unique_ptr<LineReader> log =
+            readActivityLog(node, calls, logPath, std::move(logs[index]));
         noteFile(calls.note, node, "activity log", std::string(writtenLogPath(node.settings)), 1,
                  "holds no line of " + dayWords(day), logPath);
         // Each part starts over on its own, never cutting into the parts before it.
@@ -120,7 +150,6 @@ ScannedDay scanActivityLog(std::vector<BoardNode>& nodes, const std::optional<As
             },
             none);
         log->close();
-        log.reset();
         tally.show();
         scanFile.flush();
         part.length = lseek(file.get(), 0, SEEK_CUR) - part.start;

@@ -23,7 +23,7 @@ struct ScanCalls {
 
 // Scans the nodes' logs one after the other, in the order given, into the one ACTSCAN.DAT of
 // the current directory, and hands back what it made. The turn on the scan file is taken once
-// the first log is open: a log that waits for its writer holds up no other run meanwhile. A log
+// every log is open: a log that waits for its writer holds up no other run meanwhile. A log
 // that cannot be read fails as it would in the node's own run. A single node's log without a
 // line of today fails with 62 there; a board's only where no log holds one. The day is today,
 // or the one asked for (`asked`, --day).

@@ -123,7 +123,8 @@ std::vector<std::string> probeScanFile(std::span<const FileIdentity> keep) {
     return others;
 }
 
-FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep,
+                              std::span<const gid_t> logGroups) {
     removeOldScanFiles(keep);
     FileDescriptor file;
     do {
@@ -136,7 +137,12 @@ FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep) {
         throw takenNameFailure(there);
     }
     if (!file.open()) throw RunError{errorCodeFor(errno), errno};
-    // Nobody but its owner may write it: what the writing phase reads back is the scan's.
+    // Nobody but its owner may write it: what the writing phase reads back is the scan's. A
+    // log's group may read its lines, another group may not.
+    struct stat made {};
+    if (fstat(file.get(), &made) != 0) throw RunError{errorCodeFor(errno), errno};
+    if (std::ranges::any_of(logGroups, [&](gid_t group) { return group != made.st_gid; }))
+        mode &= ~static_cast<mode_t>(S_IRWXG);
     if (fchmod(file.get(), mode & 0755) != 0) throw RunError{errorCodeFor(errno), errno};
     return file;
 }
@@ -147,7 +153,10 @@ void cutScanFile(int fd, off_t length) {
         result = ftruncate(fd, length);
     } while (result != 0 && errno == EINTR);
     if (result != 0 || lseek(fd, length, SEEK_SET) != length) {
-        throw RunError{errorCodeFor(errno), errno};
+        // The run is at the log then; the failure is the scan file's.
+        RunError failure{errorCodeFor(errno), errno};
+        failure.subject = std::string("scan file ") + currentDirectory() + "/" + scanFileName;
+        throw failure;
     }
 }
 

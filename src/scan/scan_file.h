@@ -24,10 +24,12 @@ std::vector<std::string> scanFileNames();
 // Whatever stands under that name in any letter case is removed by name first (a link goes,
 // not what it names); the file is then created exclusively, following no link, with the
 // permission bits `mode` (the activity log's, so a private log's lines stay private) without
-// write permission for group and others. A name
-// put back in between, or a directory there, fails with 75; so does a name whose removal
+// write permission for group and others, and without the group's bits where its group is not
+// that of every log in `logGroups` (a directory's set-group-id bit gives it the directory's). A
+// name put back in between, or a directory there, fails with 75; so does a name whose removal
 // would take the last name of one of the `keep` files (the run's own configuration or log).
-FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep = {});
+FileDescriptor createScanFile(mode_t mode, std::span<const FileIdentity> keep = {},
+                              std::span<const gid_t> logGroups = {});
 // Fails as createScanFile would before it writes anything, without removing or making a file:
 // a name it must not remove, a directory it may not write, a name it could not remove where the
 // new file goes. Hands back the words for the names in another letter case that it would leave

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "common/file_system.h"
 #include "common/interrupt.h"
+#include "common/owner_advice.h"
 #include "common/run_error.h"
 #include "scan/scan_file.h"
 
@@ -17,11 +19,11 @@ namespace daytally {
 
 namespace {
 constexpr std::chrono::milliseconds pollInterval{50};
+// A lock file of another run is this user's to open within a moment of its making, once that
+// run has given it its mode and group; one that stays closed this long is no lock of theirs.
+constexpr std::chrono::milliseconds unopenableWait{1'000};
+constexpr int openFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr int waitingRow = 3;
-
-int systemRecordLock(int fd, int command, struct flock* lock) {
-    return fcntl(fd, command, lock);
-}
 
 // Row 3 while the run waits for the lock: what stood there is kept and put back as it was, so
 // the screens after the wait are those of a run that never waited. The cursor stays put.
@@ -73,11 +75,54 @@ std::string lockFileWhere() {
     return std::string(ScanLock::lockFileName) + " in " + currentDirectory();
 }
 
-}  // namespace
-
-LockCalls systemLockCalls() {
-    return {systemRecordLock};
+// A lock file that is no lock: a link, not a plain file, or a file with another name besides
+// (a hard link made to some other file, whose mode and contents are not the run's to touch).
+void refuseNoLock(const struct stat& info) {
+    if (S_ISLNK(info.st_mode))
+        throw failureTold(error::accessDenied,
+                          lockFileWhere() + " is a link, which is no lock: remove it");
+    if (S_ISDIR(info.st_mode))
+        throw failureTold(error::accessDenied,
+                          lockFileWhere() + " is a directory, which is no lock: remove it");
+    if (!S_ISREG(info.st_mode))
+        throw failureTold(error::accessDenied,
+                          lockFileWhere() + " is no plain file, so it is no lock: remove it");
+    if (info.st_nlink > 1)
+        throw failureTold(error::accessDenied,
+                          lockFileWhere() + " is a file of " + userName(info.st_uid) + " with " +
+                              std::to_string(info.st_nlink) +
+                              " names (a hard link), so it is no lock: remove it");
 }
+
+RunError unopenableLock(const struct stat& info) {
+    return failureTold(error::accessDenied,
+                       lockFileWhere() + " belongs to " + userName(info.st_uid) + " (mode " +
+                           modeText(info.st_mode) + "), which " + userName(geteuid()) +
+                           " may not open, so it is no lock for this run: remove it");
+}
+
+// Whether this user is in the group, whose files it may then give to it.
+bool inGroup(gid_t group) {
+    if (geteuid() == 0 || getegid() == group) return true;
+    std::array<gid_t, 256> groups{};
+    const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < count; ++i)
+        if (groups[static_cast<std::size_t>(i)] == group) return true;
+    return false;
+}
+
+// The lock file this run has just made: the directory's group where this user may give it
+// (the other members' runs then open it also in a directory without the set-group-id bit),
+// and the mode that the umask may have cut.
+void settleMadeLockFile(int fd, const struct stat& directory, mode_t mode) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) throw RunError{errorCodeFor(errno), errno};
+    if (info.st_gid != directory.st_gid && inGroup(directory.st_gid))
+        (void)fchown(fd, static_cast<uid_t>(-1), directory.st_gid);
+    if ((info.st_mode & 07777) != mode) fchmod(fd, mode);
+}
+
+}  // namespace
 
 ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls calls)
     : calls_(calls) {
@@ -90,9 +135,19 @@ ScanLock::ScanLock(Console& console, std::chrono::milliseconds wait, LockCalls c
 
     WaitingNote note(console.screen);
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::optional<std::chrono::steady_clock::time_point> unopenableSince;
     for (;;) {
-        const FileLock attempt = tryLock();
+        bool unopenable = false;
+        const FileLock attempt = tryLock(unopenable);
         if (attempt == FileLock::Taken) break;
+        if (!unopenable) {
+            unopenableSince.reset();
+        } else if (!unopenableSince) {
+            unopenableSince = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - *unopenableSince >= unopenableWait) {
+            note.clear();
+            probeScanLock();
+        }
         if (attempt == FileLock::Unsupported) {
             note.clear();
             throw failureTold(error::accessDenied, "no lock can be had on " + lockFileWhere() +
@@ -126,66 +181,51 @@ ScanLock::~ScanLock() {
 }
 
 // The lock file, made if it is not there: never through a link, never truncated, and only a
-// plain file. Failing to make it in a directory this user may not write is the failure the
-// scan file would meet there.
-FileDescriptor ScanLock::openLockFile(bool& created) {
-    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// plain file with one name. Failing to make it in a directory this user may not write is the
+// failure the scan file would meet there. One this user may not open is no turn that a run
+// holds, unless its maker has not yet given it its mode: `unopenable` then.
+FileDescriptor ScanLock::openLockFile(bool& created, bool& unopenable) {
     struct stat directory {};
     if (fstat(directory_.get(), &directory) != 0) throw RunError{errorCodeFor(errno), errno};
     const mode_t mode = lockFileMode(directory.st_mode);
     created = true;
-    FileDescriptor file(openat(directory_.get(), lockFileName, flags | O_CREAT | O_EXCL, mode));
-    if (!file.open() && errno == EEXIST) {
-        created = false;
-        file.reset(openat(directory_.get(), lockFileName, flags));
-        // A lock file this user may not write is another's turn, or a file of a user who may
-        // write the directory: it goes with that run.
-        if (!file.open() && (errno == EACCES || errno == ENOENT)) return {};
+    FileDescriptor file(openat(directory_.get(), lockFileName, openFlags | O_CREAT | O_EXCL, mode));
+    if (file.open()) {
+        settleMadeLockFile(file.get(), directory, mode);
+        return file;
     }
+    if (errno != EEXIST) throw RunError{errorCodeFor(errno), errno};
+    created = false;
+    // Looked at before it is opened, so that nothing but a plain file is ever opened.
+    struct stat seen {};
+    if (fstatat(directory_.get(), lockFileName, &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return {};  // gone with its run: the next try makes it
+        throw RunError{errorCodeFor(errno), errno};
+    }
+    refuseNoLock(seen);
+    file.reset(openat(directory_.get(), lockFileName, openFlags));
     if (!file.open()) {
-        if (errno == ELOOP)
-            throw failureTold(error::accessDenied,
-                              lockFileWhere() + " is a link, which is no lock: remove it");
+        unopenable = errno == EACCES;
+        // Gone, or replaced since it was looked at: the next try looks again.
+        if (errno == EACCES || errno == ENOENT || errno == ELOOP) return {};
         throw RunError{errorCodeFor(errno), errno};
     }
     struct stat info {};
     if (fstat(file.get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
-    if (!S_ISREG(info.st_mode))
-        throw failureTold(error::accessDenied,
-                          lockFileWhere() + " is no plain file, so it is no lock: remove it");
-    // The umask may have taken bits, and a file an older run made may give too many.
-    if ((created || info.st_uid == geteuid()) && (info.st_mode & 0777) != mode)
-        fchmod(file.get(), mode);
+    if (identityOf(info) != identityOf(seen)) return {};
+    refuseNoLock(info);
     return file;
 }
 
-// A write lock on the whole file, of this open file alone (so two in one process exclude each
-// other too), or of the process where the kernel has no such locks.
-bool ScanLock::lockRecord(int fd, int& failure) {
-    for (const int command : {F_OFD_SETLK, F_SETLK}) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        int result;
-        do {
-            result = calls_.record(fd, command, &lock);
-        } while (result != 0 && errno == EINTR);
-        if (result == 0) return true;
-        failure = errno;
-        if (failure != EINVAL) return false;
-    }
-    return false;
-}
-
-FileLock ScanLock::tryLock() {
+FileLock ScanLock::tryLock(bool& unopenable) {
     bool created = false;
-    FileDescriptor file = openLockFile(created);
+    FileDescriptor file = openLockFile(created, unopenable);
     if (!file.open()) return FileLock::Held;
     struct stat info {};
     if (fstat(file.get(), &info) != 0) throw RunError{errorCodeFor(errno), errno};
-    int failure = 0;
-    if (!lockRecord(file.get(), failure)) {
-        if (failure == EACCES || failure == EAGAIN) return FileLock::Held;
+    const FileLock locked = recordLockWithoutWaiting(file.get(), true, calls_);
+    if (locked == FileLock::Held) return FileLock::Held;
+    if (locked == FileLock::Unsupported) {
         // No lock can be had on this file system: the file made for it goes again.
         if (created) unlinkat(directory_.get(), lockFileName, 0);
         return FileLock::Unsupported;
@@ -198,6 +238,14 @@ FileLock ScanLock::tryLock() {
     registerLockFile(directory_.get(), lockFileName);
     lockFile_ = std::move(file);
     return FileLock::Taken;
+}
+
+void probeScanLock() {
+    struct stat info {};
+    if (lstat(ScanLock::lockFileName, &info) != 0) return;
+    refuseNoLock(info);
+    const FileDescriptor file(openFile(AT_FDCWD, ScanLock::lockFileName, openFlags));
+    if (!file.open() && errno == EACCES) throw unopenableLock(info);
 }
 
 }  // namespace daytally

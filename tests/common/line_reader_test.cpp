@@ -1,7 +1,9 @@
 #include "common/line_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -227,6 +229,31 @@ TEST(LineReader, AFifoOpenedBeforeItsWriterWaitsForIt) {
 
 // What is appended to a regular file after it was opened waits for the next reading, whether
 // it lands before the first read or halfway through.
+// A FIFO's writer that holds its end open and writes nothing for the bound ends the reading
+// with 24; lines that came before it are read.
+TEST(LineReader, AWriterThatWritesNothingForTheBoundIs24) {
+    using namespace std::chrono_literals;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    FileDescriptor reading(ends[0]);
+    const FileDescriptor writing(ends[1]);
+    ASSERT_EQ(write(writing.get(), "first\r\n", 7), 7);
+    LineReader reader(std::move(reading));
+    reader.giveUpAfter(200ms);
+    reader.describeAs("activity log NODE1.LOG");
+    std::string_view line;
+    ASSERT_TRUE(reader.nextLine(line));
+    EXPECT_EQ(line, "first");
+    try {
+        reader.nextLine(line);
+        ADD_FAILURE() << "a line came from a silent writer";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.code, error::deviceTimeOut);
+        EXPECT_EQ(e.subject, "activity log NODE1.LOG");
+        EXPECT_EQ(e.words, "its writer wrote nothing for 1 s");
+    }
+}
+
 TEST(LineReader, AFileIsReadAsItStoodWhenOpened) {
     const struct {
         std::size_t readBeforeAppend;

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "common/file_descriptor.h"
 #include "common/run_error.h"
@@ -79,6 +82,31 @@ TEST(LineWriter, AFullDiskIsError61) {
     } catch (const RunError& e) {
         EXPECT_EQ(e.code, error::diskFull);
     }
+}
+
+// A FIFO or device written without blocking: a reader that takes bytes keeps the writing going
+// however slowly, one that takes none for the bound ends it with 24 and says so.
+TEST(LineWriter, AReaderThatReadsNothingForTheBoundIs24) {
+    using namespace std::chrono_literals;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const FileDescriptor reading(ends[0]), writing(ends[1]);
+    const std::string line(1000, 'x');
+    LineWriter writer(writing.get());
+    writer.giveUpAfter(200ms);
+    writer.describeAs("display file NODE1.BBS");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (int i = 0; i < 1000; ++i)
+            writer.writeLine(line);
+        writer.flush();
+        ADD_FAILURE() << "a megabyte went into a pipe nobody reads";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.code, error::deviceTimeOut);
+        EXPECT_EQ(e.subject, "display file NODE1.BBS");
+        EXPECT_EQ(e.words, "its reader read nothing for 1 s");
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
 }
 
 }  // namespace

@@ -118,6 +118,13 @@ TEST(FailureLine, TellsWhatFailedWhereAndWhy) {
         {RunError{76, ENOTDIR, "/srv/bbs/OTHER/X"},
          {"display file", "out\\x.bbs", "line 4 of NODE1.CFG", ""},
          "daytally: display file directory /srv/bbs/OTHER (line 4 of NODE1.CFG) does not exist"},
+        // Control bytes and bytes above 126 of names and settings reach no terminal raw.
+        {RunError{53, ENOENT},
+         {"activity log", "NODE\x1b]0;X\x07\x8e.LOG", "line 1 of A.CFG", ""},
+         "daytally: activity log NODE\\x1B]0;X\\x07\\x8E.LOG (line 1 of A.CFG): no such file or "
+         "directory"},
+        {withDetail(RunError{75}, "another run held the lock on /srv/node\x1b[2J for 60 s"), log,
+         "daytally: another run held the lock on /srv/node\\x1B[2J for 60 s"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failureLine(c.failure, c.note), c.line) << c.failure.code;

@@ -74,6 +74,18 @@ write_log() {  # file, caller
         "14:35 Signed off NORMALLY - Time Logged: 33 with 27 left" >"$1"
 }
 
+# A log of today with many calls, numbered after the caller's name (CALLER by default): a
+# bulletin far larger than a pipe holds.
+write_busy_log() {  # file, calls, caller
+    awk -v day="$today" -v calls="$2" -v name="${3:-CALLER}" 'BEGIN {
+        printf "---------- %s\r\n", day
+        for (i = 0; i < calls; i++) {
+            printf "14:02 %s %d [REGULAR] - NORFOLK, VA at 2400 bps %s\r\n", name, i, day
+            printf "14:35 Signed off NORMALLY - Time Logged: %d with 27 left\r\n", i % 60
+        }
+    }' >"$1"
+}
+
 write_config() {  # file, log path, display path
     printf '%s\r\n' "$2" "The Test Board" "Sam SysOp" "$3" Y >"$1"
 }
@@ -103,15 +115,19 @@ state_of() {
 
 # Runs the program as the SysOp in a directory; sets $status and $err.
 # With only_the_run_tells=1, a failure that only the run's own writing finds (a reader that
-# goes away) is not asked of the check.
+# goes away) is not asked of the check. With run_bound set, the check and the run are each
+# killed after that many seconds (a run that never ends ends with 137).
 sysop_run() {  # dir, args...
     local dir=$1
     shift
+    local bound=(timeout -s KILL "${run_bound:-0}")
     # --check first, on the same files: it ends as the run then does.
     local checked=0
-    (cd "$dir" && as_sysop "$program" --check "$@" >"$world/.check" 2>&1) || checked=$?
+    (cd "$dir" && "${bound[@]}" setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups \
+        -- "$program" --check "$@" >"$world/.check" 2>&1) || checked=$?
     status=0
-    (cd "$dir" && as_sysop "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
+    (cd "$dir" && "${bound[@]}" setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups \
+        -- "$program" "$@" >/dev/null 2>"$world/.err") || status=$?
     # The report's rows, and apart from them the line that tells what failed.
     read_err
     [ "${only_the_run_tells:-0}" = 1 ] || [ "$checked" = "$status" ] ||

@@ -7,13 +7,7 @@ source "$(dirname "$0")/shared_directory.sh"
 
 node=$(shared_dir node 2775)
 # Far more than a pipe holds, so that the run is still writing when the reader has gone.
-awk -v day="$today" 'BEGIN {
-    printf "---------- %s\r\n", day
-    for (i = 0; i < 3000; i++) {
-        printf "14:02 CALLER %d [REGULAR] - NORFOLK, VA at 2400 bps %s\r\n", i, day
-        printf "14:35 Signed off NORMALLY - Time Logged: %d with 27 left\r\n", i % 60
-    }
-}' >"$node/NODE1.LOG"
+write_busy_log "$node/NODE1.LOG" 3000
 write_config "$node/NODE1.CFG" NODE1.LOG NODE1.BBS
 give "$sysop_uid" 0640 "$node/NODE1.LOG" "$node/NODE1.CFG"
 as_sysop mkfifo -m 0644 "$node/NODE1.BBS"

@@ -2,9 +2,10 @@
 # The directory's lock in a node directory the BBS group may write (2775), and what may hold a
 # run up there. A user outside the group who may only read the directory cannot take the lock
 # (an flock on the directory is no lock any more, and the lock file is its writers' alone), so
-# the SysOp's run goes on. A log that the hostile user replaced by a FIFO without a writer holds
-# up its own run, which has not taken the lock yet, and no other node of the directory. A FIFO
-# or device the hostile user planted at the bulletin's name is not written: 75, and whose it is.
+# the SysOp's run goes on. A FIFO of the SysOp's own as the log, without a writer, holds up its
+# own run, which has not taken the lock yet, and no other node of the directory; one the hostile
+# user put at the log's name is not read. A FIFO or device the hostile user planted at the
+# bulletin's name is not written: 75, and whose it is.
 # shellcheck source-path=SCRIPTDIR source=shared_directory.sh
 source "$(dirname "$0")/shared_directory.sh"
 
@@ -59,10 +60,20 @@ start_lock_holder "$program" "$node" \
 as_outsider sh -c "exec 4<'$node/ACTSCAN.LCK'" 2>/dev/null && fail "the outsider could open the lock file"
 release_lock_holder || fail "the run on a FIFO log: exit status $?"
 
-# The hostile user's FIFO in place of node 1's log: node 1 waits for its writer; node 2 goes on.
+# The hostile user's FIFO in place of node 1's log is not read: its writer would decide what and
+# how fast the run reads, holding the directory's turn.
 fresh
 rm "$node/NODE1.LOG"
 as_hostile mkfifo -m 0644 "$node/NODE1.LOG"
+sysop_run "$node" NODE1.CFG
+expect_status "the hostile user's FIFO at the log's name" 75
+[[ "$told" == *"NODE1.LOG"*"is a FIFO of uid $hostile_uid, so it is not read"* ]] ||
+    fail "the hostile user's FIFO log: the failure line: $told"
+
+# The SysOp's own FIFO as node 1's log, with no writer: node 1 waits for it; node 2 goes on.
+fresh
+rm "$node/NODE1.LOG"
+as_sysop mkfifo -m 0644 "$node/NODE1.LOG"
 (cd "$node" && exec setpriv --reuid="$sysop_uid" --regid="$bbs_group" --clear-groups -- \
     "$program" NODE1.CFG >/dev/null 2>&1) &
 stuck=$!

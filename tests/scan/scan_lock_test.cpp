@@ -148,8 +148,8 @@ TEST_F(ScanLockTest, ALockFileLeftByAKilledRunIsTakenOverAndRemoved) {
 }
 
 // Those who may write the directory may write the lock file; nobody else may even read it
-// (a read lock would hold up the write lock). The umask takes none of it, and a file of this
-// user's with other bits gets these.
+// (a read lock would hold up the write lock). The umask takes none of it. A lock file that
+// stands there already keeps its bits: it may be a name of some other file.
 TEST_F(ScanLockTest, TheLockFileIsWrittenByThoseWhoMayWriteTheDirectory) {
     const struct {
         mode_t directory;
@@ -167,8 +167,7 @@ TEST_F(ScanLockTest, TheLockFileIsWrittenByThoseWhoMayWriteTheDirectory) {
         chmod(dir.file(ScanLock::lockFileName).c_str(), 0644);
         {
             const ScanLock lock(console);
-            EXPECT_EQ(modeOf(dir.file(ScanLock::lockFileName)), c.lockFile)
-                << std::oct << c.directory;
+            EXPECT_EQ(modeOf(dir.file(ScanLock::lockFileName)), 0644u) << std::oct << c.directory;
         }
     }
     umask(mask);

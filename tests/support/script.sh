@@ -114,14 +114,15 @@ sleeps_between_tries() {  # pid
     return 1
 }
 
-# True while the process waits in a read (read, readv or pread64).
+# True while the process waits in a read (read, readv or pread64), or in a poll for something
+# to read (poll or ppoll).
 blocked_in_read() {  # pid
     local call
     [ -n "$1" ] && read -r call _ 2>/dev/null <"/proc/$1/syscall" || return 1
     case "$(uname -m):$call" in
-        x86_64:0 | x86_64:19 | x86_64:17) return 0 ;;
+        x86_64:0 | x86_64:19 | x86_64:17 | x86_64:7 | x86_64:271) return 0 ;;
         x86_64:*) return 1 ;;
-        *:63 | *:65 | *:67) return 0 ;;
+        *:63 | *:65 | *:67 | *:73) return 0 ;;
     esac
     return 1
 }
@@ -150,10 +151,11 @@ signal_pending() {  # pid, signal number
 }
 
 # A stuck lock holder: another run in the directory, on a log (HOLD.LOG, a FIFO) whose writer
-# has written the day's start line and then stays silent, holds the directory's lock until
-# release_lock_holder. Words given after the directory run the program (setpriv as another
+# has written the day's start line and then only a blank line now and then, holds the
+# directory's lock until release_lock_holder. Words given after the directory run the program (setpriv as another
 # user, say). lock_holder is its process id; false when it never took the lock.
 lock_holder=""
+lock_holder_feeder=""
 start_lock_holder() {  # program, directory, [command words...]
     local program=$1 dir=$2
     shift 2
@@ -166,12 +168,20 @@ start_lock_holder() {  # program, directory, [command words...]
     # Opened for reading too, so that the open does not wait for the run's.
     exec {lock_holder_log}<>"$dir/HOLD.LOG"
     printf '%s\r\n' "---------- $(date +%m/%d/%y)" >&"$lock_holder_log"
+    # A blank line now and then: a writer silent for 60 s would make the holder give up.
+    (while sleep 5; do printf '\r\n' || exit 0; done) >&"$lock_holder_log" &
+    lock_holder_feeder=$!
+    # shellcheck disable=SC2016  # expanded as the script ends
+    script_at_exit '[ -z "$lock_holder_feeder" ] || kill "$lock_holder_feeder" 2>/dev/null'
     wait_until 10 test -e "$dir/ACTSCAN.DAT"
 }
 
 # The stuck holder's log ends: it finishes its run and lets the lock go. Its exit status.
 release_lock_holder() {
     local status=0
+    kill "$lock_holder_feeder" 2>/dev/null || true
+    wait "$lock_holder_feeder" 2>/dev/null || true
+    lock_holder_feeder=""
     exec {lock_holder_log}>&-
     wait "$lock_holder" || status=$?
     lock_holder=""
