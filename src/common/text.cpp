@@ -35,33 +35,10 @@ void refuseCut() {
     throw RunError{error::illegalArgument};
 }
 
-namespace {
-constexpr std::array<unsigned char, 256> makeUpperTable() {
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[i] = static_cast<unsigned char>(i);
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = static_cast<unsigned char>(c - 'a' + 'A');
-    table[129] = 154;
-    table[130] = 144;
-    table[132] = 142;
-    table[134] = 143;
-    table[135] = 128;
-    table[148] = 153;
-    table[164] = 165;
-    return table;
-}
-constexpr auto upperTable = makeUpperTable();
-}  // namespace
-
-unsigned char upperCaseByte(unsigned char byte) {
-    return upperTable[byte];
-}
-
 std::string upperCaseText(std::string_view text) {
     std::string result(text);
     for (auto& c : result)
-        c = static_cast<char>(upperTable[static_cast<unsigned char>(c)]);
+        c = static_cast<char>(upperCaseTable[static_cast<unsigned char>(c)]);
     return result;
 }
 

@@ -73,7 +73,28 @@ inline std::string_view lastChars(std::string_view text, long length) {
 }
 
 std::string upperCaseText(std::string_view text);
-unsigned char upperCaseByte(unsigned char byte);
+// Code page 437's capital of each byte: a-z and the accented small letters that have one.
+constexpr std::array<unsigned char, 256> makeUpperCaseTable() {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i);
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    table[129] = 154;
+    table[130] = 144;
+    table[132] = 142;
+    table[134] = 143;
+    table[135] = 128;
+    table[148] = 153;
+    table[164] = 165;
+    return table;
+}
+inline constexpr auto upperCaseTable = makeUpperCaseTable();
+
+// Inline, as a call's new-user marker is compared a byte at a time.
+inline unsigned char upperCaseByte(unsigned char byte) {
+    return upperCaseTable[byte];
+}
 
 // One blank (or "-") followed by the decimal digits.
 std::string numberText(long long number);
