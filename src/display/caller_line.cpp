@@ -37,6 +37,13 @@ constexpr std::string_view distantPlanet = "<A Distant Planet>";
 struct LineLayout {
     Piece lead;
     std::array<Piece, 7> separators;
+    std::size_t size = 0;  // of the lead and the separators, summed once
+
+    constexpr LineLayout(const Piece& first, const std::array<Piece, 7>& between)
+        : lead(first), separators(between), size(first.size) {
+        for (const Piece& separator : separators)
+            size += separator.size;
+    }
 };
 
 // By kind (Normal, CarrierDrop, ExceededTime), then form (regular, new user, local).
@@ -159,11 +166,9 @@ class LineJoiner {
     static constexpr std::size_t slack = 32;
 
     std::size_t length() const {
-        std::size_t length = layout_.lead.size + finalCode.size + noMark.size +
+        std::size_t length = layout_.size + finalCode.size + noMark.size +
                              texts_.newUserFlag->size + texts_.carrierFlag->size +
                              texts_.exceededFlag->size;
-        for (const Piece& separator : layout_.separators)
-            length += separator.size;
         for (const std::string_view text :
              {texts_.logonDate, texts_.logoffTime, texts_.speed, texts_.minutes}) {
             length += text.size();
