@@ -61,17 +61,18 @@ class ProgressTally {
  public:
     ProgressTally() = default;
     explicit ProgressTally(Progress& progress, long long stride = everyFewLines)
-        : progress_(&progress), stride_(stride) {}
+        : progress_(&progress), stride_(stride), untilShown_(stride) {}
     ProgressTally(const ProgressTally&) = delete;
     ProgressTally& operator=(const ProgressTally&) = delete;
     ~ProgressTally() = default;
 
+    // Counted down, one step for every line.
     void step() {
-        if (++pending_ == stride_) show();
+        if (--untilShown_ == 0) show();
     }
     void show() {
-        if (progress_ != nullptr) progress_->step(pending_);
-        pending_ = 0;
+        if (progress_ != nullptr) progress_->step(stride_ - untilShown_);
+        untilShown_ = stride_;
     }
 
     // Not a multiple of the spinner's eight phases, so that each drawing shows another phase.
@@ -80,7 +81,8 @@ class ProgressTally {
  private:
     Progress* progress_ = nullptr;
     long long stride_ = everyFewLines;
-    long long pending_ = 0;
+    // The steps before the next drawing: the stride less those pending.
+    long long untilShown_ = everyFewLines;
 };
 
 }  // namespace daytally
