@@ -83,11 +83,11 @@ class LineReader {
  private:
     bool fill();
     bool moreLinesFromFile();
-    // The line that moreLines() has found to follow: up to the first CR or LF, searched no
-    // further than the longest line. Nearly every line ends in the bytes read: that is taken
-    // here, inline, and the rest by takeLineFromFile.
+    // The line that moreLines() has found to follow: up to the first CR or LF. Nearly every
+    // line ends in the bytes read within the longest line's length: that is taken here, inline,
+    // and the rest by takeLineFromFile.
     std::string_view takeLine() {
-        const std::size_t at = nextEndRead(begin_);
+        const std::size_t at = nextEndInWords(begin_, end_);
         if (at == end_ || at - begin_ > maxLineLength) [[unlikely]]
             return takeLineFromFile();
         const std::string_view line(buffer_.get() + begin_, at - begin_);
@@ -98,21 +98,15 @@ class LineReader {
     // Where the first CR or LF at `from` or after it lies, or `limit` when there is none before
     // it.
     std::size_t nextEnd(std::size_t from, std::size_t limit) const {
+        return std::min(nextEndInWords(from, limit), limit);
+    }
+    // The same, but that an end found in the last word looked at may lie past `limit`. Up to
+    // the bytes read none does, as their line ends alone are marked.
+    std::size_t nextEndInWords(std::size_t from, std::size_t limit) const {
         std::size_t word = from / 64;
         std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
         while (ends == 0) {
             if (++word * 64 >= limit) return limit;
-            ends = ends_[word];
-        }
-        return std::min(word * 64 + static_cast<std::size_t>(std::countr_zero(ends)), limit);
-    }
-    // The same up to the bytes read, whose line ends alone are marked: no end past them is
-    // found, so none is cut off.
-    std::size_t nextEndRead(std::size_t from) const {
-        std::size_t word = from / 64;
-        std::uint64_t ends = ends_[word] & (~std::uint64_t{0} << (from % 64));
-        while (ends == 0) {
-            if (++word * 64 >= end_) return end_;
             ends = ends_[word];
         }
         return word * 64 + static_cast<std::size_t>(std::countr_zero(ends));
