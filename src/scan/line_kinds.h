@@ -67,9 +67,12 @@ inline bool showsItsDay(std::string_view line) {
 std::string dateFieldOf(std::string_view systemDate);
 // The date field is the day of `systemDate`: its month and day, and, for a whole day, its year
 // (the field is then exactly dateFieldOf(systemDate)).
+// Compared in place, as every call asks it.
 inline bool isTheDay(std::string_view dateField, std::string_view systemDate, bool wholeDay) {
-    if (!wholeDay) return isTodaysDay(dateField, systemDate);
-    return dateField == dateFieldOf(systemDate);
+    if (!isTodaysDay(dateField, systemDate)) return false;
+    if (!wholeDay) return true;
+    return dateField.size() == 8 && systemDate.size() >= 10 && dateField[2] == '/' &&
+           dateField[5] == '/' && dateField.substr(6, 2) == systemDate.substr(8, 2);
 }
 
 // Tells, of each line after the start line, whether it shows a later date than the start

@@ -115,6 +115,25 @@ TEST(LineKinds, ComparesTheMonthAndDayOfTheDateField) {
         EXPECT_EQ(isTodaysDay(mm + "/05/26", "07-05-2026"), mm == "07") << mm;
 }
 
+// A whole day asked for is its month, day and year; without it, the month and day alone.
+TEST(LineKinds, TellsTheDayOfADateField) {
+    const struct {
+        std::string_view field;
+        bool wholeDay;  // the day, year included
+        bool monthAndDay;
+    } cases[] = {
+        {"12/21/92", true, true},   {"12/21/93", false, true}, {"12/20/92", false, false},
+        {"11/21/92", false, false}, {"12-21-92", false, true}, {"12/21/9", false, true},
+        {"12/21", false, true},     {"12/2", false, false},    {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isTheDay(c.field, "12-21-1992", true), c.wholeDay) << c.field;
+        EXPECT_EQ(isTheDay(c.field, "12-21-1992", false), c.monthAndDay) << c.field;
+        EXPECT_EQ(isTheDay(c.field, "12-21-1992", true), c.field == dateFieldOf("12-21-1992"))
+            << c.field;
+    }
+}
+
 // A real date: two digits, "/", two digits, "/", two digits, a month 01-12 and a day it has.
 TEST(LineKinds, RealDates) {
     const struct {
