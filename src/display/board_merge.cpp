@@ -121,6 +121,7 @@ class NodeCursor {
 
 // The nodes whose caller lines wait, earliest first: a binary heap of their logon times, where
 // the node that wrote takes the top's place with its next line, a few compares for each line.
+// One sift down in place: std::pop_heap and std::push_heap, a sift each, cost a 32-node board 2 %.
 class WaitingNodes {
  public:
     bool empty() const { return heap_.empty(); }
