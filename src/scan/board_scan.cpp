@@ -47,19 +47,26 @@ std::unique_ptr<LineReader> readActivityLog(const BoardNode& node, const ScanCal
     return log;
 }
 
+std::string makesAnew() {
+    return " is the scan file " + std::string(scanFileName) + ", which each run makes anew";
+}
+
+RunError logIsTheScanFile(const BoardNode& node) {
+    return failureTold(error::accessDenied,
+                       "the activity log of " + node.configurationName + makesAnew());
+}
+
 // The scan file is made anew: no node's configuration file or log may be it.
 void refuseInputsNamingTheScanFile(const std::vector<BoardNode>& nodes) {
-    const std::string anew =
-        " is the scan file " + std::string(scanFileName) + ", which each run makes anew";
     for (const BoardNode& node : nodes) {
         const bool log = namesTheScanFile(activityLogPathOf(node.settings));
         if (!log && !namesTheScanFile(node.configurationPath)) continue;
         if (nodes.size() == 1)
             throw failureTold(error::accessDenied,
-                              "the activity log or the configuration file" + anew);
+                              "the activity log or the configuration file" + makesAnew());
+        if (log) throw logIsTheScanFile(node);
         throw failureTold(error::accessDenied,
-                          (log ? "the activity log of " : "the configuration file ") +
-                              node.configurationName + anew);
+                          "the configuration file " + node.configurationName + makesAnew());
     }
 }
 
@@ -85,10 +92,7 @@ FileDescriptor createScanFileFor(const std::vector<BoardNode>& nodes,
     FileDescriptor file = createScanFile(mode, keep, groups);
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         if (logs[index].open() && nodes[index].activityLog == identityOf(file.get()))
-            throw failureTold(error::accessDenied,
-                              "the activity log of " + nodes[index].configurationName +
-                                  " is the scan file " + std::string(scanFileName) +
-                                  ", which each run makes anew");
+            throw logIsTheScanFile(nodes[index]);
     }
     return file;
 }
