@@ -543,18 +543,20 @@ CheckResult checkProcessorLevel(const char* setting) {
     return {check.report, check.status};
 }
 
-CheckResult optionsFault(const CommandOptions& options) {
-    Check check;
-    check.fail("options: " + shown(options.fault), error::badFileName);
-    endCheck(check, "");
-    return {check.report, check.status};
-}
-
-CheckResult checkRefusal(const RunError& failure) {
-    Check check;
-    check.fail(shown(failure.subject) + ": " + wordsOf(failure), failure.code);
-    endCheck(check, "");
-    return {check.report, check.status};
+CheckResult check(int argc, const char* const* argv, const Clock& clock,
+                  const CommandOptions& options) {
+    Check refused;
+    if (!options.fault.empty()) {
+        refused.fail("options: " + shown(options.fault), error::badFileName);
+    } else {
+        std::vector<std::string> configurations;
+        const auto failure = failureOf([&] { configurations = runConfigurations(argc, argv); });
+        if (!failure) return check(configurations, clock, options);
+        // Refused before any configuration file is read.
+        refused.fail(shown(failure->subject) + ": " + wordsOf(*failure), failure->code);
+    }
+    endCheck(refused, "");
+    return {refused.report, refused.status};
 }
 
 }  // namespace daytally

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "common/run_error.h"
 #include "driver/options.h"
 
 namespace daytally {
@@ -23,11 +22,11 @@ struct CheckResult {
 CheckResult check(const std::vector<std::string>& configurations, const Clock& clock,
                   const CommandOptions& options = {});
 
-// What options the run would refuse (options.fault) end the check with: error 64.
-CheckResult optionsFault(const CommandOptions& options);
-
-// A run refused before any configuration file is read, as the check tells it.
-CheckResult checkRefusal(const RunError& failure);
+// The check of the words after the options (argv[1] the first configuration file name), as a
+// run takes them: options the run refuses (options.fault) end it with error 64, and names the
+// run refuses before it reads a configuration file with the run's own failure.
+CheckResult check(int argc, const char* const* argv, const Clock& clock,
+                  const CommandOptions& options);
 
 // The processor level a run would use, as the check's first line, or why the setting fails.
 CheckResult checkProcessorLevel(const char* setting);

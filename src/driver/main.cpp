@@ -11,7 +11,6 @@
 #include "common/run_error.h"
 #include "console/plain_output.h"
 #include "console/terminal.h"
-#include "driver/board_arguments.h"
 #include "driver/check.h"
 #include "driver/error_trap.h"
 #include "driver/options.h"
@@ -28,10 +27,7 @@ int runCheck(int argc, char** argv, const CommandOptions& options, const Clock& 
     const CheckResult level = checkProcessorLevel(std::getenv("DAYTALLY_PROCESSOR"));
     std::fwrite(level.report.data(), 1, level.report.size(), stdout);
     if (level.status != 0) return level.status;
-    const auto mistyped = mistypedBoard(argc, argv);
-    const CheckResult result = !options.fault.empty() ? optionsFault(options)
-                               : mistyped             ? checkRefusal(*mistyped)
-                                          : check(runConfigurations(argc, argv), clock, options);
+    const CheckResult result = check(argc, argv, clock, options);
     std::fwrite(result.report.data(), 1, result.report.size(), stdout);
     return result.status;
 }
