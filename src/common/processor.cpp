@@ -1,6 +1,7 @@
 #include "common/processor.h"
 
 #include "common/run_error.h"
+#include "common/text.h"
 
 namespace daytally {
 
@@ -40,15 +41,6 @@ const ProcessorLevel* levelNamed(std::string_view name) {
     return nullptr;
 }
 
-// The setting as a failure line may show it: no byte of it a terminal would act on.
-std::string shown(std::string_view setting) {
-    std::string text(setting);
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
-    }
-    return text;
-}
-
 bool asksNothing(const char* setting) {
     return setting == nullptr || *setting == '\0';
 }
@@ -84,7 +76,7 @@ void chooseProcessorLevel(const char* setting) {
     const ProcessorLevel* level = levelNamed(setting);
     if (level == nullptr) {
         RunError failure{error::illegalArgument};
-        failure.subject = "DAYTALLY_PROCESSOR=" + shown(setting);
+        failure.subject = "DAYTALLY_PROCESSOR=" + shownText(setting);
         failure.words = "no such processor level; this program's are " + levelNames();
         throw failure;
     }

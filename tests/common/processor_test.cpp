@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/run_error.h"
+#include "common/text.h"
 
 #include "support/kernel_cases.h"
 
@@ -67,6 +68,8 @@ TEST(Processor, ASettingNamingNoLevelFailsWithError5AndTheNamesThereAre) {
         } catch (const RunError& failure) {
             EXPECT_EQ(failure.code, error::illegalArgument);
             EXPECT_EQ(failure.subject.find('\x1B'), std::string::npos) << failure.subject;
+            // Written as every failure line writes a setting's control bytes.
+            EXPECT_EQ(failure.subject, "DAYTALLY_PROCESSOR=" + shownText(wrong));
             EXPECT_EQ(failure.subject.rfind("DAYTALLY_PROCESSOR=", 0), 0U) << failure.subject;
             EXPECT_NE(failure.words.find("no such processor level"), std::string::npos);
             for (const ProcessorLevel& level : processorLevelTable)
