@@ -38,19 +38,32 @@ std::optional<year_month_day> realDay(int yearNumber, int monthNumber, int dayNu
 
 }  // namespace
 
+std::optional<long> realDate(std::string_view field) {
+    if (field.size() != 8 || field[2] != '/' || field[5] != '/') return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const char tens = field[3 * i];
+        const char ones = field[3 * i + 1];
+        if (!digit(tens) || !digit(ones)) return std::nullopt;
+        parts[i] = (tens - '0') * 10 + (ones - '0');
+    }
+    const int fullYear = parts[2] >= 80 ? 1900 + parts[2] : 2000 + parts[2];
+    const year_month_day date{year(fullYear), month(static_cast<unsigned>(parts[0])),
+                              day(static_cast<unsigned>(parts[1]))};
+    if (!date.ok()) return std::nullopt;
+    return sys_days(date).time_since_epoch().count();
+}
+
 std::optional<AskedDay> parseDay(std::string_view text) {
     AskedDay asked{AskedDay::Kind::Date, {}, std::string(text)};
     if (text == "yesterday") asked.kind = AskedDay::Kind::Yesterday;
     if (text == "today") asked.kind = AskedDay::Kind::Today;
     if (asked.kind != AskedDay::Kind::Date) return asked;
     std::optional<year_month_day> date;
-    if (text.size() == 8 && text[2] == '/' && text[5] == '/') {
-        // Two-digit years as the log reads them: 80-99 the 1900s, the rest the 2000s.
-        const int yy = digitsAt(text, 6, 2);
-        date = realDay(yy < 0     ? -1
-                       : yy >= 80 ? 1900 + yy
-                                  : 2000 + yy,
-                       digitsAt(text, 0, 2), digitsAt(text, 3, 2));
+    if (const auto number = realDate(text)) {
+        // The log's own form, read as its dates are.
+        date = year_month_day{sys_days{days{*number}}};
     } else if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         date = realDay(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
     }

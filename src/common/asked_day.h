@@ -16,6 +16,11 @@ struct AskedDay {
     std::string written{};  // as typed, for the words of the check and of a failure
 };
 
+// The day a real date MM/DD/YY stands for (two digits, "/", two digits, "/", two digits; a
+// month 01-12 and a day that month has; YY 80-99 in the 1900s, else the 2000s), counted in days
+// from any fixed day; nothing for any other text.
+std::optional<long> realDate(std::string_view dateField);
+
 // "yesterday", "today", MM/DD/YY (the log's own form) or YYYY-MM-DD of a real date the log's
 // two-digit years can show (1980 to 2079); nothing for any other text.
 std::optional<AskedDay> parseDay(std::string_view text);

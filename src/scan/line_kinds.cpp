@@ -1,7 +1,6 @@
 #include "scan/line_kinds.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "common/text.h"
 
@@ -13,24 +12,6 @@ bool isDatedLine(std::string_view line) {
 
 std::string_view dateField(std::string_view line) {
     return lastChars(line, 8);
-}
-
-std::optional<long> realDate(std::string_view field) {
-    if (field.size() != 8 || field[2] != '/' || field[5] != '/') return std::nullopt;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    int parts[3];
-    for (int i = 0; i < 3; ++i) {
-        const char tens = field[3 * i];
-        const char ones = field[3 * i + 1];
-        if (!digit(tens) || !digit(ones)) return std::nullopt;
-        parts[i] = (tens - '0') * 10 + (ones - '0');
-    }
-    const int year = parts[2] >= 80 ? 1900 + parts[2] : 2000 + parts[2];
-    const std::chrono::year_month_day date{std::chrono::year(year),
-                                           std::chrono::month(static_cast<unsigned>(parts[0])),
-                                           std::chrono::day(static_cast<unsigned>(parts[1]))};
-    if (!date.ok()) return std::nullopt;
-    return std::chrono::sys_days(date).time_since_epoch().count();
 }
 
 std::string dateFieldOf(std::string_view systemDate) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/asked_day.h"
+
 namespace daytally {
 
 // How the lines of the activity log are told apart. Columns count from 1; every test is byte
@@ -33,11 +35,6 @@ inline bool isTodaysDay(std::string_view dateField, std::string_view systemDate)
 inline bool isTimeStampedLine(std::string_view line) {
     return !line.empty() && line.front() >= '0' && line.front() <= '9';
 }
-
-// The day a real date MM/DD/YY stands for (two digits, "/", two digits, "/", two digits; a
-// month 01-12 and a day that month has; YY 80-99 in the 1900s, else the 2000s), counted in days
-// from any fixed day; nothing for any other text.
-std::optional<long> realDate(std::string_view dateField);
 
 // The phrase stands at column 7; compared inline, in as few words as it is long, as the
 // scan and the writing ask this of every call's line.
